@@ -1,0 +1,28 @@
+// The lexer's interface: yylex for the parser, lexgetc and friends for the
+// diagnostics, and the state both read (source line, bracket counters,
+// the context ring).
+#pragma once
+#include <cstdint>
+
+struct Cell;
+
+// The value of the last token: a cell, a text, or an integer code.
+union Tokval {
+	Cell *cp;
+	char *s;
+	intptr_t i;
+};
+extern Tokval tokval;
+
+int yylex();
+void regexnext();
+int lexgetc();
+void lexungetc(int c);
+int lexpeek();
+void lexungets(const char *s);
+
+constexpr int CONTEXTSIZE = 300;
+extern int srcline;
+extern int bracedepth, bracketdepth, parendepth;
+extern char contextring[CONTEXTSIZE];
+extern int contextpos;   // where lexgetc stores its next character

@@ -1,0 +1,27 @@
+// Diagnostics: every error the interpreter reports goes through syntaxerror,
+// fatal or warning. What a report adds after the message (source line,
+// record position, context display) depends on phase.
+#pragma once
+#include <cstddef>
+
+constexpr int MSGBUFSIZE = 300;
+
+extern int errorflag;          // the exit status of the process
+extern char msgbuf[MSGBUFSIZE];
+extern int nsyntaxerrors;
+
+// Format into msgbuf, cut to fit; a null %s argument prints "(null)".
+void fmtmsg(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void syntaxerror(const char *msg);
+// syntaxerror with a format, for the common case.
+void syntaxerrorf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void fatal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void warning(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void checkbrackets();
+void countbracket(int c);
+void showcontext();
+void fpetrap(int sig);
+double mathcheck(double x, const char *name);
+
+// How the process ends; a test harness may replace it.
+[[noreturn]] void krellexit(int status);

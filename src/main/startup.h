@@ -1,0 +1,13 @@
+// Start-up state: set once while the command line is read, read everywhere.
+#pragma once
+
+extern const char *progname;
+extern int debuglevel;
+extern bool safemode;
+extern int phase;             // 2 reading options, 1 parsing, 0 running
+extern const char *progtext;  // program from the command line, or null
+
+// Next character of the -f program files, or -1 after the last.
+int progchar();
+// The whole start-up sequence; returns the exit status.
+int krellmain(int argc, char **argv);

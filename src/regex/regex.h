@@ -1,0 +1,27 @@
+// Regular expressions compiled to lazily built deterministic automata.
+// makedfa is the one entry point; at run time it caches 20 automata, so an
+// fa stays valid only until a later makedfa may evict it (pin it to hold it).
+#pragma once
+
+struct Node;
+struct fa;
+
+constexpr int TEXTSTART = 256;
+
+fa *makedfa(const char *re, int fromstart);
+int rematch(fa *f, const char *s);
+int pmatch(fa *f, const char *s);
+int nonemptymatch(fa *f, const char *s);
+
+// Callers that continue matching in one subject (split, gsub, field
+// splitting) hold the start state at 2 between matches and restore it.
+int getstartstate(fa *f);
+void setstartstate(fa *f, int s);
+// An automaton pinned by a caller is never evicted from the cache.
+void pinfa(fa *f);
+void unpinfa(fa *f);
+
+extern const char *matchstart;
+extern int matchlen;
+
+Node *reparse(const char *re);

@@ -1,0 +1,96 @@
+// Cells and symbol tables. A cell holds a string form and a numeric form at
+// once; F_NUM and F_STR say which is current. A cell owns its string exactly
+// when F_STR is set and F_NOFREE is clear.
+#pragma once
+#include <cstdint>
+
+struct Node;
+struct Symtab;
+
+enum : int {
+	F_NUM = 01, F_STR = 02, F_NOFREE = 04, F_CONST = 010,
+	F_ARRAY = 020, F_FUNC = 040, F_FIELD = 0100, F_RECORD = 0200,
+};
+
+enum : uint8_t { K_CELL = 1, K_BOOL = 2, K_JUMP = 3 };
+
+enum : uint8_t {
+	S_NONE = 0, S_FIELD = 1, S_VAR = 2, S_TEMP = 4, S_CONST = 5, S_COPY = 6,
+	S_TRUE = 11, S_FALSE = 12,
+	S_EXIT = 21, S_NEXT = 22, S_BREAK = 23, S_CONT = 24, S_RET = 25, S_NEXTFILE = 26,
+};
+
+struct Cell {
+	uint8_t kind;
+	uint8_t subkind;
+	char *name;
+	union {
+		char *str;     // the string value
+		Symtab *tab;   // F_ARRAY: the array's table
+		Node *body;    // F_FUNC: first statement of the body (num: parameter count)
+	};
+	double num;
+	int flags;
+	Cell *next;
+};
+
+struct Symtab {
+	int count;
+	int size;
+	Cell **buckets;
+};
+
+constexpr int NSYMTAB = 50;
+
+extern Symtab *globaltab;
+extern Symtab *argvtable;
+extern Symtab *envtable;
+
+// Special cells of start-up.
+extern Cell *zerocell, *nullcell;
+extern Cell *fscell, *rscell, *ofscell, *orscell, *ofmtcell, *convfmtcell,
+	*filenamecell, *subsepcell;
+extern Cell *nfcell, *nrcell, *fnrcell, *rstartcell, *rlengthcell, *symtabcell, *argccell;
+
+// Direct access to the built-in variables: always through their current
+// value (after OFS = 1 the separator is "1"); an array there is notscalar.
+const char *getFS();
+const char *getRS();
+const char *getOFS();
+const char *getORS();
+const char *getSUBSEP();
+const char *getCONVFMT();
+const char *getFILENAME();
+
+unsigned strhash(const char *s, int size);
+Symtab *makesymtab(int n);
+Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp);
+Cell *findsym(const char *name, Symtab *tp);
+void freetable(Cell *ap);
+void freeentry(Cell *ap, const char *subscript);
+
+double setfval(Cell *vp, double f);
+char *setsval(Cell *vp, const char *s);
+double getfval(Cell *vp);
+char *getsval(Cell *vp);
+void notscalar(Cell *vp, const char *verb);
+
+char *tostring(const char *s);
+char *qstring(const char *s, int delim);
+bool looksnumeric(const char *s);
+// The value of the longest decimal numeric prefix of s (0 if none);
+// *end, when given, is set after it. Never takes hex, inf or nan.
+double numprefix(const char *s, const char **end);
+bool isassign(const char *s);
+void cmdassign(char *s);
+
+// Number to text by the cell rules: "%.30g" for integral values, otherwise
+// fmt (CONVFMT) made safe. Returns a new owned string.
+char *numtostr(double d, const char *fmt);
+
+void setbuiltins();
+void setargv(int argc, char **argv);
+void setenviron(char **envp);
+
+// Is this cell a temporary (released by its holder)?
+inline bool istemp(const Cell *c) { return c->subkind == S_TEMP; }
