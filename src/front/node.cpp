@@ -1,0 +1,214 @@
+// Syntax-tree construction: node allocation, the constructors the grammar
+// actions use, and the parse-time helpers (truth tests, array names, range
+// numbering, list linking, function definitions). Program nodes are never
+// freed: the tree lives until the process ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+Node *nullvalnode;
+Node *progroot;
+int rangecount;
+
+// Each node is its own allocation: the regular-expression compiler frees
+// its trees node by node once the automaton is built.
+Node *nodealloc(int n)
+{
+	Node *x = static_cast<Node *>(calloc(1, sizeof(Node)));
+	if (x == nullptr)
+		fatal("out of space in nodealloc");
+	x->nodeline = srcline;
+	x->nslots = n;
+	return x;
+}
+
+Node *mknode1(int k, Node *a)
+{
+	Node *x = nodealloc(1);
+	x->kind = k;
+	x->opnd[0] = a;
+	return x;
+}
+
+Node *mknode2(int k, Node *a, Node *b)
+{
+	Node *x = nodealloc(2);
+	x->kind = k;
+	x->opnd[0] = a;
+	x->opnd[1] = b;
+	return x;
+}
+
+Node *mknode3(int k, Node *a, Node *b, Node *c)
+{
+	Node *x = nodealloc(3);
+	x->kind = k;
+	x->opnd[0] = a;
+	x->opnd[1] = b;
+	x->opnd[2] = c;
+	return x;
+}
+
+Node *mknode4(int k, Node *a, Node *b, Node *c, Node *d)
+{
+	Node *x = nodealloc(4);
+	x->kind = k;
+	x->opnd[0] = a;
+	x->opnd[1] = b;
+	x->opnd[2] = c;
+	x->opnd[3] = d;
+	return x;
+}
+
+static Node *withclass(Node *x, int ncls)
+{
+	x->ncls = ncls;
+	return x;
+}
+
+Node *mkstat1(int k, Node *a) { return withclass(mknode1(k, a), N_STAT); }
+Node *mkstat2(int k, Node *a, Node *b) { return withclass(mknode2(k, a, b), N_STAT); }
+Node *mkstat3(int k, Node *a, Node *b, Node *c) { return withclass(mknode3(k, a, b, c), N_STAT); }
+Node *mkstat4(int k, Node *a, Node *b, Node *c, Node *d) { return withclass(mknode4(k, a, b, c, d), N_STAT); }
+Node *mkop1(int k, Node *a) { return withclass(mknode1(k, a), N_EXPR); }
+Node *mkop2(int k, Node *a, Node *b) { return withclass(mknode2(k, a, b), N_EXPR); }
+Node *mkop3(int k, Node *a, Node *b, Node *c) { return withclass(mknode3(k, a, b, c), N_EXPR); }
+Node *mkop4(int k, Node *a, Node *b, Node *c, Node *d) { return withclass(mknode4(k, a, b, c, d), N_EXPR); }
+
+Node *valnode(Cell *c, int subkind)
+{
+	c->kind = K_CELL;
+	c->subkind = (uint8_t)subkind;
+	Node *x = nodealloc(1);
+	x->ncls = N_VALUE;
+	x->kind = 0;
+	x->opnd[0] = celltonp(c);
+	return x;
+}
+
+Node *recordnode()
+{
+	return mkop1(INDIRECT, valnode(zerocell, S_NONE));
+}
+
+Node *tostatement(Node *n)
+{
+	n->ncls = N_STAT;
+	return n;
+}
+
+// Conditions must yield truecell/falsecell; anything that is not already a
+// comparison or logical operator is compared against the null constant.
+Node *truthtest(Node *n)
+{
+	switch (n->kind) {
+	case AND: case BOR: case NOT:
+	case EQ: case NE: case LT: case LE: case GT: case GE:
+		return n;
+	}
+	if (nullvalnode == nullptr)
+		nullvalnode = valnode(nullcell, S_CONST);
+	return mkop2(NE, n, nullvalnode);
+}
+
+// A parameter or NF is settled at run time; only a global name is made an
+// array here.
+Node *arrayname(Node *n)
+{
+	if (!isvalue(n))
+		return n;
+	Cell *c = leafcell(n);
+	if (c->flags & F_FUNC) {
+		syntaxerrorf("%s is a function, not an array", c->name);
+	} else if (!(c->flags & F_ARRAY)) {
+		if ((c->flags & F_STR) && !(c->flags & F_NOFREE))
+			free(c->str);
+		c->tab = makesymtab(NSYMTAB);
+		c->flags = F_ARRAY;
+	}
+	return n;
+}
+
+Node *rangestat(Node *a, Node *b, Node *c)
+{
+	Node *x = mkstat4(PASTAT2, a, b, c, itonp(rangecount));
+	if (rangecount++ >= MAXRANGE)
+		syntaxerrorf("limited to %d pat,pat statements", MAXRANGE);
+	return x;
+}
+
+// After a syntax error the tree is never run, and lists may already be
+// tangled by recovery, so linking stops.
+Node *linklist(Node *a, Node *b)
+{
+	if (errorflag != 0)
+		return a;
+	if (a == nullptr)
+		return b;
+	if (b == nullptr)
+		return a;
+	Node *p = a;
+	while (p->next != nullptr)
+		p = p->next;
+	p->next = b;
+	return a;
+}
+
+bool isconstnode(const Node *n)
+{
+	return n != nullptr && isvalue(n) && leafcell(n)->subkind == S_CONST;
+}
+
+// The constant's text as written: number constants keep their source text
+// in the string slot, so `x ~ 1.0` compiles "1.0", not "1".
+char *constnodetext(const Node *n)
+{
+	return leafcell(n)->str;
+}
+
+void setfuncname(Cell *c)
+{
+	if (c->flags & F_ARRAY)
+		syntaxerrorf("%s is an array, not a function", c->name);
+	else if (c->flags & F_FUNC)
+		syntaxerrorf("you can't define function %s more than once", c->name);
+	curfuncname = c->name;
+}
+
+void dupparam(Node *list, Cell *c)
+{
+	for (Node *p = list; p != nullptr; p = p->next) {
+		if (strcmp(leafcell(p)->name, c->name) == 0) {
+			syntaxerrorf("duplicate argument %s", c->name);
+			break;
+		}
+	}
+}
+
+void defunc(Cell *c, Node *params, Node *body)
+{
+	if (c->flags & F_ARRAY) {
+		syntaxerrorf("`%s' is an array name and a function name", c->name);
+		return;
+	}
+	if ((c->flags & F_STR) && !(c->flags & F_NOFREE))
+		free(c->str);
+	int n = 0;
+	for (Node *p = params; p != nullptr; p = p->next)
+		n++;
+	c->flags = F_FUNC;
+	c->body = body;
+	c->num = n;
+	if (debuglevel)
+		printf("defining func %s (%d args)\n", c->name, n);
+}
+
+int paramindex(const char *name)
+{
+	int i = 0;
+	for (Node *p = paramlist; p != nullptr; p = p->next, i++)
+		if (strcmp(leafcell(p)->name, name) == 0)
+			return i;
+	return -1;
+}

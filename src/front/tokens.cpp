@@ -1,0 +1,18 @@
+// Token names for debug traces: the named tokens 258..349 by their own
+// names, anything else (a character token) as "token %d".
+#include <cstdio>
+#include "krell.h"
+
+static const char *const names[] = {
+#include "front/tokennames.inc"
+};
+static_assert(sizeof names / sizeof names[0] == LASTTOKEN - FIRSTTOKEN + 1);
+
+const char *tokenname(int kind)
+{
+	static char buf[32];
+	if (kind >= FIRSTTOKEN && kind <= LASTTOKEN)
+		return names[kind - FIRSTTOKEN];
+	snprintf(buf, sizeof buf, "token %d", kind);
+	return buf;
+}
