@@ -73,3 +73,25 @@ void closeallstreams();
 
 // Formatting, shared by printf and sprintf.
 int format(char **buf, int *size, const char *fmt, Node *args);
+
+// Arrays (arrays.cpp).
+// Turn a cell into an empty array of its own, dropping its value.
+void makearray(Cell *cp);
+// SYMTAB's table is the table of globals itself: emptying it, deleting
+// from it or splitting into it is fatal ("delete", "delete from", "split into").
+void guardsymtab(Cell *ap, const char *what);
+
+// Call frames of user-defined functions (funcs.cpp). The stack moves when
+// it grows, so a frame is always reached by index: framestack[fp].
+constexpr int MAXARGS = 50;   // arguments plus parameters of one call
+struct Frame {
+	int nargs;      // parameters in the definition
+	Cell *callee;
+	int params;     // index of parameter 0 in the parameter stack
+	Cell *result;   // the return value, a temporary
+};
+extern Frame *framestack;
+extern int framecap;
+extern int fp;                // the current frame; 0 is the main program
+// Where return stores its value: the current call's result cell.
+inline Cell *frameresult() { return framestack[fp].result; }
