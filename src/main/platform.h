@@ -20,7 +20,7 @@ namespace plat {
 
 constexpr bool is16 = KRELL16;
 constexpr bool dospipes = KRELL_DOSPIPES;
-constexpr const char *version = "version 1.0 (krell)";
+constexpr const char *version = "1.0 (2026-12-12)";
 
 // The C int and long of the build, where their width is observable.
 using kint = std::conditional_t<is16, int16_t, int32_t>;

@@ -1,0 +1,99 @@
+// The built-in variables, ARGV, ARGC and ENVIRON, and the interpreter's
+// direct access to them. The interpreter always reads a built-in through
+// its current value (after OFS = 1 the separator is "1").
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "krell.h"
+
+Cell *zerocell, *nullcell;
+Cell *fscell, *rscell, *ofscell, *orscell, *ofmtcell, *convfmtcell, *filenamecell, *subsepcell;
+Cell *nfcell, *nrcell, *fnrcell, *rstartcell, *rlengthcell, *symtabcell, *argccell;
+Symtab *argvtable, *envtable;
+
+const char *getFS() { return getsval(fscell); }
+const char *getRS() { return getsval(rscell); }
+const char *getOFS() { return getsval(ofscell); }
+const char *getORS() { return getsval(orscell); }
+const char *getSUBSEP() { return getsval(subsepcell); }
+const char *getCONVFMT() { return getsval(convfmtcell); }
+const char *getFILENAME() { return getsval(filenamecell); }
+
+void setbuiltins()
+{
+	Symtab *g = globaltab;
+	zerocell = setsymtab("0", "0", 0.0, F_NUM | F_STR | F_NOFREE | F_CONST, g);
+	nullcell = setsymtab("$zero&null", "", 0.0, F_NUM | F_STR | F_NOFREE | F_CONST, g);
+	nullvalnode = valnode(nullcell, S_CONST);
+	const int str = F_STR | F_NOFREE;
+	fscell = setsymtab("FS", " ", 0.0, str, g);
+	rscell = setsymtab("RS", "\n", 0.0, str, g);
+	ofscell = setsymtab("OFS", " ", 0.0, str, g);
+	orscell = setsymtab("ORS", "\n", 0.0, str, g);
+	ofmtcell = setsymtab("OFMT", "%.6g", 0.0, str, g);
+	convfmtcell = setsymtab("CONVFMT", "%.6g", 0.0, str, g);
+	filenamecell = setsymtab("FILENAME", "", 0.0, str, g);
+	nfcell = setsymtab("NF", "", 0.0, F_NUM, g);
+	nrcell = setsymtab("NR", "", 0.0, F_NUM, g);
+	fnrcell = setsymtab("FNR", "", 0.0, F_NUM, g);
+	subsepcell = setsymtab("SUBSEP", "\034", 0.0, str, g);
+	rstartcell = setsymtab("RSTART", "", 0.0, F_NUM, g);
+	rlengthcell = setsymtab("RLENGTH", "", 0.0, F_NUM, g);
+	symtabcell = setsymtab("SYMTAB", "", 0.0, F_ARRAY, g);
+	if (symtabcell->flags == F_ARRAY && symtabcell->tab != globaltab) {
+		free(symtabcell->str);
+		symtabcell->tab = globaltab;
+	}
+}
+
+// A new array cell named name in globaltab, holding a fresh table.
+static Symtab *newarray(const char *name, Cell **cp)
+{
+	Cell *c = setsymtab(name, "", 0.0, F_ARRAY, globaltab);
+	if (!(c->flags & F_ARRAY) || c->tab == nullptr) {
+		// A -v assignment made it a scalar first: it becomes the array.
+		if (!(c->flags & F_NOFREE))
+			free(c->str);
+	} else {
+		free(c->str);
+	}
+	c->flags = F_ARRAY;
+	c->tab = makesymtab(NSYMTAB);
+	if (cp)
+		*cp = c;
+	return c->tab;
+}
+
+// An element whose text is numeric also holds its number.
+static void setelement(const char *name, const char *text, Symtab *tp)
+{
+	if (looksnumeric(text))
+		setsymtab(name, text, numprefix(text, nullptr), F_STR | F_NUM, tp);
+	else
+		setsymtab(name, text, 0.0, F_STR, tp);
+}
+
+void setargv(int argc, char **argv)
+{
+	argccell = setsymtab("ARGC", "", (double)argc, F_NUM, globaltab);
+	argvtable = newarray("ARGV", nullptr);
+	for (int i = 0; i < argc; i++) {
+		char num[24];
+		snprintf(num, sizeof num, "%d", i);
+		setelement(num, argv[i], argvtable);
+	}
+}
+
+void setenviron(char **envp)
+{
+	envtable = newarray("ENVIRON", nullptr);
+	for (; *envp; envp++) {
+		const char *eq = strchr(*envp, '=');
+		if (eq == nullptr)
+			continue;
+		std::string name(*envp, (size_t)(eq - *envp));
+		if (findsym(name.c_str(), envtable) == nullptr)   // the first entry wins
+			setelement(name.c_str(), eq + 1, envtable);
+	}
+}

@@ -1,0 +1,115 @@
+// Reading and writing values. Conversions are lazy and cached in the cell;
+// writing a field marks the record stale and writing the record marks the
+// fields stale, so splitting and rebuilding happen only when needed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+void notscalar(Cell *vp, const char *verb)
+{
+	if (vp->flags & F_ARRAY)
+		fatal("can't %s %s; it's an array name.", verb, vp->name);
+	if (vp->flags & F_FUNC)
+		fatal("can't %s %s; it's a function.", verb, vp->name);
+	warning("funny variable %p: n=%s s=\"%s\" f=%g t=%o", (void *)vp, vp->name,
+		vp->str, vp->num, (unsigned)vp->flags);
+}
+
+// Release the string a cell owns. A number assigned over a string leaves
+// the string in place (F_STR cleared), so ownership follows F_NOFREE here.
+static inline void freestr(Cell *vp)
+{
+	if (!(vp->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
+		free(vp->str);
+}
+
+// The common first steps of setfval and setsval; returns the field number
+// for a field (0 otherwise) for the trace line.
+static int beforeset(Cell *vp)
+{
+	if ((vp->flags & (F_NUM | F_STR)) == 0)
+		notscalar(vp, "assign to");
+	if (vp->flags & F_FIELD) {
+		recordvalid = false;
+		int n = atoi(vp->name);
+		if (n > getfval(nfcell))
+			extendfields(n);
+		return n;
+	}
+	if (vp->flags & F_RECORD) {
+		fieldsvalid = false;
+		recordvalid = true;
+	}
+	return 0;
+}
+
+double setfval(Cell *vp, double f)
+{
+	int fld = beforeset(vp);
+	if (fld && debuglevel)
+		printf("setting field %d to %g\n", fld, f);
+	vp->flags = (vp->flags & ~F_STR) | F_NUM;
+	if (debuglevel)
+		printf("setfval %p: %s = %g, t=%o\n", (void *)vp, vp->name, f, (unsigned)vp->flags);
+	return vp->num = f;
+}
+
+char *setsval(Cell *vp, const char *s)
+{
+	if (debuglevel)
+		printf("starting setsval %p: %s = \"%s\", t=%o\n", (void *)vp, vp->name, s,
+		       (unsigned)vp->flags);
+	int fld = beforeset(vp);
+	if (fld && debuglevel)
+		printf("setting field %d to %s (%p)\n", fld, s, (const void *)s);
+	char *t = tostring(s);   // s may be the cell's own string
+	freestr(vp);
+	vp->flags = (vp->flags & ~(F_NUM | F_NOFREE)) | F_STR;
+	if (debuglevel)
+		printf("setsval %p: %s = \"%s (%p)\", t=%o\n", (void *)vp, vp->name, t, (void *)t,
+		       (unsigned)vp->flags);
+	return vp->str = t;
+}
+
+// Split or rebuild first when the cell is a stale field or record.
+static inline void freshen(Cell *vp)
+{
+	if ((vp->flags & F_FIELD) && !fieldsvalid)
+		fldbld();
+	else if ((vp->flags & F_RECORD) && !recordvalid)
+		recbld();
+}
+
+double getfval(Cell *vp)
+{
+	if ((vp->flags & (F_NUM | F_STR)) == 0)
+		notscalar(vp, "read value of");
+	freshen(vp);
+	if (!(vp->flags & F_NUM)) {
+		const char *end;
+		vp->num = numprefix(vp->str, &end);
+		if (!(vp->flags & F_CONST) && looksnumeric(vp->str))
+			vp->flags |= F_NUM;
+	}
+	if (debuglevel)
+		printf("getfval %p: %s = %g, t=%o\n", (void *)vp, vp->name, vp->num, (unsigned)vp->flags);
+	return vp->num;
+}
+
+char *getsval(Cell *vp)
+{
+	if ((vp->flags & (F_NUM | F_STR)) == 0)
+		notscalar(vp, "read value of");
+	freshen(vp);
+	if (!(vp->flags & F_STR)) {
+		char *s = numtostr(vp->num, getCONVFMT());
+		freestr(vp);
+		vp->str = s;
+		vp->flags = (vp->flags & ~F_NOFREE) | F_STR;
+	}
+	if (debuglevel)
+		printf("getsval %p: %s = \"%s (%p)\", t=%o\n", (void *)vp, vp->name, vp->str,
+		       (void *)vp->str, (unsigned)vp->flags);
+	return vp->str;
+}

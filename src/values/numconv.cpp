@@ -1,0 +1,211 @@
+// Numbers from text and text from numbers. Text is read as decimal only:
+// the C library's strtod also takes hexadecimal, "inf", "nan" and more, so
+// the extent of a number is found here and only that prefix is converted.
+// CONVFMT comes from the program: it reaches the formatter only when it is
+// exactly one conversion, and then with an argument of its own type.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "krell.h"
+
+static inline bool isdig(int c) { return c >= '0' && c <= '9'; }
+static inline bool isspc(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Length of the decimal number at s (sign, digits, point, exponent), 0 if
+// none; *intonly tells whether it is a plain integer of at most 15 digits.
+static size_t scandecimal(const char *s, bool *intonly)
+{
+	const char *p = s;
+	if (*p == '+' || *p == '-')
+		p++;
+	const char *d0 = p;
+	while (isdig(*p))
+		p++;
+	size_t ndig = (size_t)(p - d0);
+	*intonly = ndig > 0 && ndig <= 15;
+	if (*p == '.') {
+		*intonly = false;
+		p++;
+		const char *f0 = p;
+		while (isdig(*p))
+			p++;
+		ndig += (size_t)(p - f0);
+	}
+	if (ndig == 0)
+		return 0;
+	if (*p == 'e' || *p == 'E') {
+		const char *e = p + 1;
+		if (*e == '+' || *e == '-')
+			e++;
+		if (isdig(*e)) {
+			*intonly = false;
+			while (isdig(*e))
+				e++;
+			p = e;
+		}
+	}
+	return (size_t)(p - s);
+}
+
+// Convert exactly n bytes at s, which scandecimal accepted.
+static double convert(const char *s, size_t n, bool intonly, bool *range)
+{
+	*range = false;
+	if (intonly) {
+		const char *p = s;
+		bool neg = *p == '-';
+		if (*p == '+' || *p == '-')
+			p++;
+		int64_t v = 0;
+		for (; p < s + n; p++)
+			v = v * 10 + (*p - '0');
+		return neg ? -(double)v : (double)v;
+	}
+	char small[64];
+	char *buf = n < sizeof small ? small : (char *)malloc(n + 1);
+	if (buf == nullptr)
+		fatal("out of space converting a number");
+	memcpy(buf, s, n);
+	buf[n] = '\0';
+	errno = 0;
+	double d = strtod(buf, nullptr);
+	*range = errno == ERANGE;
+	errno = 0;
+	if (buf != small)
+		free(buf);
+	return d;
+}
+
+double numprefix(const char *s, const char **end)
+{
+	while (isspc(*s))
+		s++;
+	bool intonly, range;
+	size_t n = scandecimal(s, &intonly);
+	if (end)
+		*end = s + n;
+	return n ? convert(s, n, intonly, &range) : 0.0;
+}
+
+bool looksnumeric(const char *s)
+{
+	while (isspc(*s))
+		s++;
+	bool intonly, range;
+	size_t n = scandecimal(s, &intonly);
+	if (n == 0)
+		return false;
+	const char *p = s + n;
+	while (*p == ' ' || *p == '\t' || *p == '\n')
+		p++;
+	if (*p != '\0')
+		return false;
+	double d = convert(s, n, intonly, &range);
+	return !range && !(std::isinf(d) && d > 0);
+}
+
+// Integral values below 2^53 print the same with "%.30g" as with plain
+// digits, and this is the path every integer output takes.
+static char *inttostr(double d)
+{
+	char buf[24], *p = buf + sizeof buf;
+	*--p = '\0';
+	bool neg = std::signbit(d);
+	uint64_t v = (uint64_t)(neg ? -d : d);
+	do
+		*--p = (char)('0' + v % 10);
+	while ((v /= 10) != 0);
+	if (neg)
+		*--p = '-';
+	return tostring(p);
+}
+
+enum ConvClass { C_BAD, C_DOUBLE, C_SIGNED, C_UNSIGNED, C_CHAR };
+
+// The class of a format that holds exactly one safe conversion: flags,
+// width and precision in digits, no length modifier, no '*' and no '$'.
+static ConvClass convclass(const char *fmt, size_t *letter)
+{
+	ConvClass cls = C_BAD;
+	int nconv = 0;
+	for (const char *p = fmt; *p; p++) {
+		if (*p != '%')
+			continue;
+		if (p[1] == '%') {
+			p++;
+			continue;
+		}
+		p++;
+		while (*p && strchr("-+ #0", *p))
+			p++;
+		while (isdig(*p))
+			p++;
+		if (*p == '.')
+			for (p++; isdig(*p); p++)
+				;
+		if (*p == '\0')
+			return C_BAD;
+		*letter = (size_t)(p - fmt);
+		if (strchr("eEfFgGaA", *p))
+			cls = C_DOUBLE;
+		else if (*p == 'd' || *p == 'i')
+			cls = C_SIGNED;
+		else if (strchr("ouxX", *p))
+			cls = C_UNSIGNED;
+		else if (*p == 'c')
+			cls = C_CHAR;
+		else
+			return C_BAD;
+		nconv++;
+	}
+	return nconv == 1 ? cls : C_BAD;
+}
+
+// snprintf into a fresh string of the size the text needs.
+template <typename T>
+static char *fmtwhole(const char *fmt, T v)
+{
+	char small[128];
+	int n = snprintf(small, sizeof small, fmt, v);
+	if (n < 0)
+		return nullptr;
+	if ((size_t)n < sizeof small)
+		return tostring(small);
+	char *big = (char *)malloc((size_t)n + 1);
+	if (big == nullptr)
+		fatal("out of space converting a number");
+	snprintf(big, (size_t)n + 1, fmt, v);
+	return big;
+}
+
+// The format with an 'l' put before its conversion letter.
+static std::string withlong(const char *fmt, size_t letter)
+{
+	std::string f(fmt);
+	f.insert(letter, 1, 'l');
+	return f;
+}
+
+char *numtostr(double d, const char *fmt)
+{
+	double ip;
+	if (std::modf(d, &ip) == 0.0) {
+		if (std::fabs(d) < 9007199254740992.0)
+			return inttostr(d);
+		if (char *s = fmtwhole("%.30g", d))
+			return s;
+	}
+	char *s = nullptr;
+	size_t at = 0;
+	switch (convclass(fmt, &at)) {
+	case C_DOUBLE: s = fmtwhole(fmt, d); break;
+	case C_SIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (long)plat::tolong(d)); break;
+	case C_UNSIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (unsigned long)plat::tobits(d)); break;
+	case C_CHAR: s = fmtwhole(fmt, plat::toint(d)); break;
+	case C_BAD: break;
+	}
+	return s ? s : fmtwhole("%.6g", d);
+}

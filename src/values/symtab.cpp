@@ -1,0 +1,133 @@
+// Symbol tables: hash tables of cells keyed by name, chains newest first.
+// The for-in order of arrays is this table's internal order, so strhash
+// and the fourfold growth are part of the observable behaviour.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+Symtab *globaltab;
+
+unsigned strhash(const char *s, int size)
+{
+	plat::khash h = 0;
+	for (; *s; s++)
+		h = (plat::khash)((signed char)*s + 31 * h);
+	return (unsigned)h % (unsigned)size;
+}
+
+Symtab *makesymtab(int n)
+{
+	Symtab *tp = (Symtab *)malloc(sizeof(Symtab));
+	Cell **b = (Cell **)calloc((size_t)n, sizeof(Cell *));
+	if (tp == nullptr || b == nullptr)
+		fatal("out of space in makesymtab");
+	tp->count = 0;
+	tp->size = n;
+	tp->buckets = b;
+	return tp;
+}
+
+// The string a trace line shows: arrays and functions hold no text.
+static const char *tracestr(const Cell *c)
+{
+	return (c->flags & (F_ARRAY | F_FUNC)) || c->str == nullptr ? "" : c->str;
+}
+
+static void growtable(Symtab *tp)
+{
+	// The 16-bit build's counts are 16-bit: it stops growing at 12800.
+	if (plat::is16 && (long)tp->size * 4 > 12800)
+		return;
+	int nsz = tp->size * 4;
+	Cell **nb = (Cell **)calloc((size_t)nsz, sizeof(Cell *));
+	if (nb == nullptr)
+		return;
+	for (int i = 0; i < tp->size; i++) {
+		Cell *next;
+		for (Cell *c = tp->buckets[i]; c; c = next) {
+			next = c->next;
+			unsigned h = strhash(c->name, nsz);
+			c->next = nb[h];
+			nb[h] = c;
+		}
+	}
+	free(tp->buckets);
+	tp->buckets = nb;
+	tp->size = nsz;
+}
+
+Cell *findsym(const char *name, Symtab *tp)
+{
+	for (Cell *c = tp->buckets[strhash(name, tp->size)]; c; c = c->next)
+		if (strcmp(name, c->name) == 0)
+			return c;
+	return nullptr;
+}
+
+Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp)
+{
+	Cell *c = findsym(name, tp);
+	if (c) {
+		if (debuglevel)
+			printf("setsymtab found %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
+			       tracestr(c), c->num, (unsigned)c->flags);
+		return c;
+	}
+	c = (Cell *)malloc(sizeof(Cell));
+	if (c == nullptr)
+		fatal("out of space for symbol table at %s", name);
+	c->name = tostring(name);
+	c->str = tostring(str ? str : "");
+	c->num = num;
+	c->flags = flags;
+	c->kind = K_CELL;
+	c->subkind = S_NONE;
+	if (++tp->count > 2 * tp->size)
+		growtable(tp);
+	unsigned h = strhash(name, tp->size);
+	c->next = tp->buckets[h];
+	tp->buckets[h] = c;
+	if (debuglevel)
+		printf("setsymtab set %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
+		       c->str, c->num, (unsigned)c->flags);
+	return c;
+}
+
+static void freecell(Cell *c)
+{
+	free(c->name);
+	if ((c->flags & F_STR) && !(c->flags & F_NOFREE))
+		free(c->str);
+	free(c);
+}
+
+void freetable(Cell *ap)
+{
+	if (!(ap->flags & F_ARRAY) || ap->tab == nullptr)
+		return;
+	Symtab *tp = ap->tab;
+	for (int i = 0; i < tp->size; i++) {
+		Cell *next;
+		for (Cell *c = tp->buckets[i]; c; c = next) {
+			next = c->next;
+			freecell(c);
+		}
+	}
+	free(tp->buckets);
+	free(tp);
+}
+
+void freeentry(Cell *ap, const char *s)
+{
+	Symtab *tp = ap->tab;
+	Cell **link = &tp->buckets[strhash(s, tp->size)];
+	for (Cell *c = *link; c; link = &c->next, c = c->next) {
+		if (strcmp(s, c->name) == 0) {
+			*link = c->next;
+			freecell(c);
+			tp->count--;
+			return;
+		}
+	}
+}
