@@ -1,0 +1,170 @@
+// Cells, conversions, hashing and buffer growth: the conversions decide
+// what every program prints, the hash decides for-in order.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "krell.h"
+
+namespace {
+
+struct HashCase { const char *name; int size; unsigned b32, b16; };
+
+TEST(Symtab, HashPlacesNamesInTheirBuckets)
+{
+	// Expected buckets worked out by hand from h = c + 31*h over signed
+	// bytes, in unsigned 32-bit (krell32) or 16-bit (krell) arithmetic.
+	const HashCase cases[] = {
+		{"NR", 50, 0, 0}, {"FS", 50, 3, 3}, {"abc", 50, 4, 18},
+		{"NR", 200, 100, 100}, {"FS", 200, 53, 53}, {"abc", 200, 154, 18},
+		{"abcdefgh", 50, 32, 26}, {"\xe9t\xe9", 50, 16, 6},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(strhash(c.name, c.size), plat::is16 ? c.b16 : c.b32) << c.name << "/" << c.size;
+}
+
+TEST(Symtab, GrowsFourfoldAndKeepsEveryCell)
+{
+	Symtab *tp = makesymtab(NSYMTAB);
+	for (int i = 0; i < 101; i++)
+		setsymtab(std::to_string(i).c_str(), "v", i, F_STR | F_NUM, tp);
+	EXPECT_EQ(tp->size, 200);
+	EXPECT_EQ(tp->count, 101);
+	for (int i = 0; i < 101; i++)
+		ASSERT_NE(findsym(std::to_string(i).c_str(), tp), nullptr) << i;
+	Cell arr{};
+	arr.flags = F_ARRAY;
+	arr.tab = tp;
+	freeentry(&arr, "7");
+	freeentry(&arr, "no such");
+	EXPECT_EQ(findsym("7", tp), nullptr);
+	EXPECT_EQ(tp->count, 100);
+	freetable(&arr);
+}
+
+TEST(Symtab, SetsymtabReturnsTheExistingCellUnchanged)
+{
+	Symtab *tp = makesymtab(NSYMTAB);
+	Cell *a = setsymtab("x", "1", 1, F_STR | F_NUM, tp);
+	Cell *b = setsymtab("x", "other", 7, F_STR, tp);
+	EXPECT_EQ(a, b);
+	EXPECT_STREQ(b->str, "1");
+	EXPECT_EQ(b->num, 1);
+}
+
+struct NumCase { const char *text; bool numeric; double value; };
+
+TEST(Conversion, LooksnumericTakesOnlyDecimalForms)
+{
+	const NumCase cases[] = {
+		{" 12 ", true, 12}, {"12abc", false, 12}, {"1e5", true, 1e5}, {"-.5", true, -0.5},
+		{"+3.", true, 3}, {"0x1A", false, 0}, {"inf", false, 0}, {"nan", false, 0},
+		{"-infinity", false, 0}, {"1e", false, 1}, {".", false, 0}, {"+", false, 0},
+		{"", false, 0}, {"  \t", false, 0}, {"1e+", false, 1}, {"2E-2", true, 0.02},
+		{"1e5000", false, INFINITY}, {"12\n", true, 12}, {"12\r", false, 12},
+		{"1.2.3", false, 1.2}, {"007", true, 7}, {"123456789012345678901234567890", true, 1.2345678901234568e29},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(looksnumeric(c.text), c.numeric) << '"' << c.text << '"';
+		EXPECT_EQ(numprefix(c.text, nullptr), c.value) << '"' << c.text << '"';
+	}
+}
+
+struct StrCase { double d; const char *fmt; const char *text; };
+
+TEST(Conversion, NumbersBecomeTextByTheCellRules)
+{
+	const StrCase cases[] = {
+		{0.1 + 0.2, "%.6g", "0.3"}, {2147483648.0, "%.6g", "2147483648"},
+		{9007199254740992.0, "%.6g", "9007199254740992"}, {1e6, "%.6g", "1000000"},
+		{1e30, "%.6g", "1.00000000000000001988462483866e+30"}, {-0.0, "%.6g", "-0"},
+		{-42, "%.6g", "-42"}, {3.14159, "%.2f", "3.14"}, {3.7, "%d", "3"},
+		{-3.7, "%i", "-3"}, {3.5, "%x", "3"}, {65.5, "%c", "A"},
+		// Anything but one plain conversion falls back to %.6g.
+		{3.14159, "%s", "3.14159"}, {3.14159, "%n", "3.14159"}, {3.14159, "%d%d", "3.14159"},
+		{3.14159, "%*d", "3.14159"}, {3.14159, "%1$d", "3.14159"}, {3.14159, "%ld", "3.14159"},
+		{3.14159, "abc", "3.14159"}, {3.14159, "%", "3.14159"}, {3.14159, "%% %.1f", "% 3.1"},
+		{INFINITY, "%.6g", "inf"}, {-INFINITY, "%.6g", "-inf"},
+	};
+	for (const auto &c : cases) {
+		char *s = numtostr(c.d, c.fmt);
+		EXPECT_STREQ(s, c.text) << c.fmt;
+		free(s);
+	}
+	char *wide = numtostr(0.5, "%300.3f");
+	EXPECT_EQ(strlen(wide), 300u);   // never cut at a fixed size
+	free(wide);
+}
+
+TEST(Conversion, QstringProcessesEscapes)
+{
+	char *s = qstring("a\\tb\\101\\q\\\\", '\0');
+	EXPECT_STREQ(s, "a\tbAq\\");
+	free(s);
+	s = qstring("ends\\", '\0');   // a final backslash stays and nothing past it is read
+	EXPECT_STREQ(s, "ends\\");
+	free(s);
+	s = qstring("ab:cd", ':');
+	EXPECT_STREQ(s, "ab");
+	free(s);
+}
+
+TEST(Conversion, IsassignWantsANameAndOneEquals)
+{
+	const std::pair<const char *, bool> cases[] = {
+		{"x=1", true}, {"_a1=", true}, {"1x=2", false}, {"x==1", false},
+		{"x", false}, {"=1", false}, {"a-b=1", false}, {"\xe9=1", false},
+	};
+	for (const auto &[text, ok] : cases)
+		EXPECT_EQ(isassign(text), ok) << text;
+}
+
+struct GrowCase { int size; long needed; int quantum; int expect; };
+
+TEST(Growbuf, RoundsToTheQuantumAndKeepsThePosition)
+{
+	const GrowCase cases[] = {
+		{8192, 20000, 8192, plat::is16 ? 24576 : 24576}, {8192, 16384, 8192, 16384},
+		{8192, 8000, 8192, 8192}, {100, 1234, 0, 1234},
+	};
+	for (const auto &c : cases) {
+		if (plat::is16 && c.expect > 32767)
+			continue;
+		int size = c.size;
+		char *buf = (char *)malloc((size_t)size);
+		char *pos = buf + 10;
+		buf[10] = 'x';
+		ASSERT_EQ(growbuf(&buf, &size, c.needed, c.quantum, &pos, "test"), 1);
+		EXPECT_EQ(size, c.expect);
+		EXPECT_EQ(pos, buf + 10);
+		EXPECT_EQ(*pos, 'x');
+		free(buf);
+	}
+}
+
+TEST(Growbuf, AFailureLeavesTheBufferAsItWas)
+{
+	int size = 16;
+	char *buf = (char *)malloc(16);
+	char *keep = buf;
+	EXPECT_EQ(growbuf(&buf, &size, (long)1 << 40, 0, nullptr, nullptr), 0);
+	EXPECT_EQ(buf, keep);
+	EXPECT_EQ(size, 16);
+	free(buf);
+}
+
+TEST(Platform, IntegerConversionsNeverOverflow)
+{
+	EXPECT_EQ(plat::toint(NAN), 0);
+	EXPECT_EQ(plat::toint(3.99), 3);
+	EXPECT_EQ(plat::toint(-3.99), -3);
+	EXPECT_EQ(plat::tolong(1e300), plat::is16 ? INT32_MAX : INT64_MAX);
+	EXPECT_EQ(plat::tolong(-1e300), plat::is16 ? INT32_MIN : INT64_MIN);
+	EXPECT_EQ(plat::toint(65536), plat::is16 ? 0 : 65536);
+	EXPECT_EQ(plat::toint(1e10), plat::is16 ? -1 : INT32_MAX);
+	EXPECT_EQ(plat::tobits(-1) & 0xffff, 0xffffu);
+	EXPECT_EQ(plat::tobits(65536), plat::is16 ? 0u : 65536u);
+}
+
+} // namespace
