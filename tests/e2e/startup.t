@@ -1,0 +1,264 @@
+# The command line, the start-up sequence and the reports of errors.
+
+=== no-arguments-prints-usage
+err: Usage: PROG [-f programfile | 'program'] [-Ffieldsep] [-v var=value] [files]
+status: 1
+
+=== debug-alone-prints-version
+args: -d
+out: krell 1.0 (2026-12-12)
+
+=== no-program-given
+args: -v x=1
+err: PROG: no program given
+status: 2
+
+=== f-without-name
+args: -f
+err: PROG: no program filename
+status: 2
+
+=== m-with-other-letter-is-fatal-after-its-number
+args: -mx5
+prog: BEGIN { print 1 }
+err!: PROG: unknown option -mx5\n\n
+status: 2
+
+=== m-alone-is-fatal
+args: -m
+prog: BEGIN { print 1 }
+err!: PROG: unknown option -m\n\n
+status: 2
+
+=== mf-and-mr-values-are-accepted
+args: -mf 5 -mr10
+prog: { print $7, NF }
+stdin: a b c d e f g h
+out: g 8
+
+=== mr-zero-and-missing-keep-the-defaults
+args: -mr 0 -mf
+prog: BEGIN { print "ok" }
+out: ok
+
+=== unknown-option-warns-and-goes-on
+args: -x
+prog: BEGIN { print "ran" }
+out: ran
+err: PROG: unknown option -x ignored
+
+=== s-options-other-than-safe-are-ignored
+args: -sane
+prog: BEGIN { print "ran" }
+out: ran
+
+=== v-assigns-before-begin
+args: -v x=1 -v 'y=a\tb\101\q'
+prog: BEGIN { print x + 1; print y }
+out!: 2\na\tbAq\n
+
+=== v-attached-does-nothing
+args: -vx=1
+prog: BEGIN { print "[" x "]" }
+out: []
+
+=== v-last-argument-is-ignored
+args: -f p.awk -v
+file p.awk: BEGIN { print ARGC }
+out: 1
+
+=== v-fs-survives-builtin-creation
+args: -v FS=:
+prog: BEGIN { print FS } { print $2 }
+stdin: a:b:c
+out<<END
+:
+b
+END
+
+=== F-overrides-v-FS
+args: -F: -v FS=,
+prog: { print $2 }
+stdin: a,b:c
+out: c
+
+=== F-t-means-tab
+args: -F t
+prog: { print $2 }
+stdin!: a b\tc d\n
+out: c d
+
+=== Ft-attached-means-tab
+args: -Ft
+prog: { print $2 }
+stdin!: a b\tc d\n
+out: c d
+
+=== F-escaped-tab
+args: -F '\t'
+prog: { print $2 }
+stdin!: x\ty\n
+out: y
+
+=== F-two-characters-is-a-regular-expression
+args: -Fta
+prog: { print $2 }
+stdin: 1ta2ta3
+out: 2
+
+=== F-empty-warns-and-keeps-default
+args: -F ''
+prog: { print $2 }
+stdin: a b
+out: b
+err: PROG: field separator FS is empty
+
+=== f-attached-text-ignored
+args: -fjunk p.awk
+file p.awk: BEGIN { print "from file" }
+out: from file
+
+=== with-f-first-word-is-an-operand
+args: -f p.awk
+operands: x y
+file p.awk: BEGIN { print ARGC, ARGV[1], ARGV[2] }
+out: 3 x y
+
+=== two-f-files-are-one-text
+args: -f a.awk -f b.awk
+file a.awk!: function f(x) { return x * 2 }\nBEGIN { print f(21) }\nBEGIN { printf "%s", "join" 
+file b.awk: "ed" ; print "" }
+out<<END
+42
+joined
+END
+
+=== f-dash-reads-program-from-stdin
+args: -f -
+stdin: BEGIN { print "stdin program" }
+out: stdin program
+
+=== f-missing-file
+args: -f nofile
+err~: ^PROG: can't open file nofile\n
+status: 2
+
+=== f-directory-is-not-a-program
+args: -f .
+err~: ^PROG: can't open file \.\n
+status: 2
+
+=== double-dash-ends-options
+args: --
+prog: -1 { print "neg" }
+stdin: a
+out: neg
+
+=== argv-zero-is-progname
+prog: BEGIN { print ARGV[0], ARGC }
+operands: a b=1 -
+out: PROG 4
+
+=== argv-elements-that-look-numeric-are-numbers
+prog: BEGIN { print (ARGV[1] < ARGV[2]), (ARGV[3] < ARGV[4]) }
+operands: 10 9 abc abd
+out: 0 1
+
+=== newline-in-v-value-is-a-syntax-error
+args: -v 'x=a
+b'
+prog: BEGIN { print "not run" }
+err: PROG: newline in string a
+b... at source line 1
+status: 2
+
+=== safe-mode-has-no-environ
+args: -safe
+env: HOME=/h
+prog: BEGIN { n = 0; for (k in ENVIRON) n++; print n }
+out: 0
+
+=== environ-holds-the-environment
+env: KRELLTEST=123
+env: KRELLTEXT=a=b
+prog: BEGIN { print ENVIRON["KRELLTEST"] + 1, ENVIRON["KRELLTEXT"] }
+out: 124 a=b
+
+=== symtab-walks-the-globals
+prog: BEGIN { for (k in SYMTAB) if (k == "$zero&null" || k == "0" || k == "FS") n++; print n }
+out: 3
+
+=== fatal-reports-record-file-and-line
+file a: 1
+file b<<END
+1
+2
+3
+4
+END
+prog<<END
+{ n++ }
+FNR == 4 && FILENAME == "b" { x = 1 / 0 }
+END
+operands: a b
+err<<END
+PROG: division by zero
+ input record number 4, file b
+ source line number 2
+END
+status: 2
+
+=== fatal-on-stdin-dash-has-no-file-part
+prog: { x = 1 / 0 }
+operands: -
+stdin: a
+err<<END
+PROG: division by zero
+ input record number 1
+ source line number 1
+END
+status: 2
+
+=== fatal-on-implicit-stdin-names-an-empty-file
+prog: { x = 1 / 0 }
+stdin: a
+err<<END
+PROG: division by zero
+ input record number 1, file 
+ source line number 1
+END
+status: 2
+
+=== fatal-in-begin-has-no-record-part
+prog: BEGIN { x = 1 % 0 }
+err<<END
+PROG: division by zero in mod
+ source line number 1
+END
+status: 2
+
+=== output-before-a-fatal-error-is-kept
+prog: BEGIN { print "before"; x = 1 / 0 }
+out: before
+err~: division by zero
+status: 2
+
+=== mathcheck-warning-goes-on-with-one
+prog: BEGIN { x = log(-1); print "x=" x }
+out: x=1
+err<<END
+PROG: log argument out of domain
+ source line number 1
+END
+
+=== debug-level-two-aborts-on-fatal
+args: -d2
+prog: BEGIN { x = 1 / 0 }
+out~: krell
+err~: division by zero
+signal: 6
+
+=== long-file-name-is-cut-to-fit
+args: -f aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+err~: ^PROG: can't open file a{280,299}\n
+status: 2
