@@ -26,10 +26,11 @@ static void usage()
 	exit(1);
 }
 
-// A leading-integer conversion, as for -dN, -mfN and -mrN.
-static long leadint(const char *s)
+// A leading-integer conversion, as for -dN, -mfN and -mrN, to the build's
+// int (16 bits in krell).
+static int leadint(const char *s)
 {
-	return plat::tolong((double)strtol(s, nullptr, 10));
+	return plat::toint((double)strtol(s, nullptr, 10));
 }
 
 // -mfN / -mf N / -mrN / -mr N; returns the number of arguments used.
@@ -44,13 +45,13 @@ static int memoption(int argc, char **argv)
 		v = argv[1];
 		used = 2;
 	}
-	long n = leadint(v);
+	int n = leadint(v);
 	if (a[2] == 'f') {
-		if (n > 0 && n < plat::kint_max)
-			nfieldcells = (int)n;
+		if (n > 0)
+			nfieldcells = n;
 	} else if (a[2] == 'r') {
-		if (n > 0 && n < plat::kint_max)
-			recordsize = (int)n;
+		if (n > 0)
+			recordsize = n;
 	} else {
 		fatal("unknown option %s\n", a);
 	}
@@ -96,7 +97,7 @@ static int readoptions(int argc, char **argv)
 			i += fsoptionarg(argc - i, argv + i);
 			break;
 		case 'd':
-			debuglevel = (int)leadint(a + 2);
+			debuglevel = leadint(a + 2);
 			if (debuglevel == 0)
 				debuglevel = 1;
 			printf("krell %s\n", plat::version);
