@@ -26,3 +26,8 @@ extern int srcline;
 extern int bracedepth, bracketdepth, parendepth;
 extern char contextring[CONTEXTSIZE];
 extern int contextpos;   // where lexgetc stores its next character
+
+// Start over on a new program text (a test harness parses many).
+void lexreset();
+// After the parse gives up: deliver nothing more but the end of text.
+void lexstop();
