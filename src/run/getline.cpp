@@ -1,0 +1,97 @@
+// getline in its six forms. A read whose text becomes $0 starts a new
+// record (fields stale, FS taken for the split); a read into a variable
+// leaves the current record and its fields as they are. Input text that
+// looks numeric also carries its number, wherever it is assigned.
+#include <cstdlib>
+#include "krell.h"
+#include "run/streams.h"
+
+// One line buffer is kept between calls; a getline run while another one
+// holds it (in the evaluation of its target) takes a fresh one.
+static char *sparebuf;
+static int sparesize;
+
+static char *takebuf(int *size)
+{
+	char *buf = sparebuf;
+	if (buf && sparesize >= recordsize) {
+		sparebuf = nullptr;
+		*size = sparesize;
+		return buf;
+	}
+	free(sparebuf);
+	sparebuf = nullptr;
+	buf = (char *)malloc(recordsize);
+	if (!buf)
+		fatal("out of memory in getline");
+	*buf = '\0';
+	*size = recordsize;
+	return buf;
+}
+
+static void givebuf(char *buf, int size)
+{
+	if (sparebuf) {
+		free(buf);
+		return;
+	}
+	sparebuf = buf;
+	sparesize = size;
+}
+
+static void setinput(Cell *c, const char *text)
+{
+	setsval(c, text);
+	if (looksnumeric(text)) {
+		c->num = numprefix(text, nullptr);
+		c->flags |= F_NUM;
+	}
+}
+
+static void assignline(Node *target, const char *text)
+{
+	Cell *x = evalnode(target);
+	setinput(x, text);
+	tempfree(x);
+}
+
+// getline < file, getline var < file, cmd | getline, cmd | getline var.
+static int getredirected(Node **a, char **buf, int *size)
+{
+	int mode = ptoi(a[1]) == '|' ? LE : LT;
+	Cell *x = evalnode(a[2]);
+	FILE *fp = openstream(mode, getsval(x));
+	tempfree(x);
+	if (!fp)
+		return -1;
+	int n = readrec(buf, size, fp);
+	if (n <= 0)
+		return n;
+	if (a[0]) {
+		assignline(a[0], *buf);
+	} else {
+		newrecord();
+		setinput(recordcell(), *buf);
+	}
+	return n;
+}
+
+Cell *getline(Node **a, int)
+{
+	int size;
+	char *buf = takebuf(&size);
+	fflush(stdout);   // a prompt without a newline shows before the read
+	Cell *r = newtemp();
+	int n;
+	if (a[1]) {
+		n = getredirected(a, &buf, &size);
+	} else if (!a[0]) {
+		n = nextrecord(&recordbuf, &recordsize, 1);
+	} else {
+		n = nextrecord(&buf, &size, 0);
+		assignline(a[0], buf);   // the empty string at the end of input
+	}
+	setfval(r, n);
+	givebuf(buf, size);
+	return r;
+}

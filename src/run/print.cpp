@@ -1,0 +1,26 @@
+// The print statement. Each value's string goes straight to the stream,
+// separated by OFS and ended by ORS; a redirected print is flushed at once,
+// standard output is not.
+#include <cstring>
+#include "krell.h"
+#include "run/streams.h"
+
+Cell *printop(Node **a, int)
+{
+	int mode = a[1] ? (int)ptoi(a[1]) : 0;
+	FILE *fp = mode ? outstream(mode, a[2]) : stdout;
+	for (Node *x = a[0]; x; x = x->next) {
+		Cell *y = evalnode(x);
+		// The value may have closed the destination (close() in an operand).
+		if (mode && !streamopen(fp))
+			fatal("write error on %s", "???");
+		fputs(getsval(y), fp);
+		tempfree(y);
+		fputs(x->next ? getOFS() : getORS(), fp);
+	}
+	if (mode)
+		fflush(fp);
+	if (ferror(fp))
+		fatal("write error on %s", streamname(fp));
+	return truecell;
+}

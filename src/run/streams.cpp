@@ -1,0 +1,238 @@
+// The stream table: every stream the program names (files, commands, and
+// the standard streams as /dev/stdin, /dev/stdout, /dev/stderr), opened on
+// first use and kept until close or the end of the run. Twenty entries,
+// searched in order by name; output and input of one name are two entries.
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "krell.h"
+#include "run/streams.h"
+
+Stream streamtab[NSTREAMS];
+
+static char stdinname[] = "/dev/stdin";
+static char stdoutname[] = "/dev/stdout";
+static char stderrname[] = "/dev/stderr";
+
+static bool isstd(const FILE *fp) { return fp == stdin || fp == stdout || fp == stderr; }
+
+static void clearentry(Stream &s)
+{
+	if (s.name != stdinname && s.name != stdoutname && s.name != stderrname)
+		free(s.name);
+	s = Stream{};
+}
+
+// Close one entry's stream; -1 on failure. A standard stream stays open
+// for the rest of the run: closing stdout or stderr flushes it and makes
+// later writes to it fail, so they are reported instead of lost.
+static int closeone(Stream &s)
+{
+	FILE *fp = s.handle;
+	if (fp == stdin)
+		return 0;
+	if (fp == stdout || fp == stderr) {
+		int r = fflush(fp);
+		int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+		if (fd >= 0 && fd != fileno(fp)) {
+			dup2(fd, fileno(fp));
+			close(fd);
+		}
+		return r == EOF ? -1 : 0;
+	}
+	if (s.mode == '|' || s.mode == LE) {
+		fflush(stdout);   // what was printed before comes before the command's last words
+		return pipeclose(fp, s.mode);
+	}
+	return fclose(fp) == EOF ? -1 : 0;
+}
+
+void initstreams()
+{
+	for (Stream &s : streamtab)
+		if (s.handle) {
+			if (!isstd(s.handle))
+				closeone(s);
+			clearentry(s);
+		}
+	streamtab[0] = Stream{stdin, stdinname, LT};
+	streamtab[1] = Stream{stdout, stdoutname, GT};
+	streamtab[2] = Stream{stderr, stderrname, GT};
+}
+
+// Standard output is fully buffered, with a large buffer, unless it is a
+// terminal; it is flushed only before a stream is opened, before getline
+// and system, and at the end of the run.
+[[maybe_unused]] static const bool streamsready = [] {
+	if (!isatty(STDOUT_FILENO))
+		setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+	initstreams();
+	return true;
+}();
+
+// The standard names always mean the standard streams, also once their
+// entries have been closed: they are never opened as files.
+static char *stdentry(int mode, const char *name, FILE **fp)
+{
+	if (mode == LT && strcmp(name, stdinname) == 0) {
+		*fp = stdin;
+		return stdinname;
+	}
+	if (mode == GT || mode == APPEND) {
+		if (strcmp(name, stdoutname) == 0) {
+			*fp = stdout;
+			return stdoutname;
+		}
+		if (strcmp(name, stderrname) == 0) {
+			*fp = stderr;
+			return stderrname;
+		}
+	}
+	return nullptr;
+}
+
+// A directory opens for reading on this system but yields no records:
+// it counts as a file that cannot be opened.
+static FILE *openinput(const char *name)
+{
+	if (strcmp(name, "-") == 0)
+		return stdin;
+	FILE *fp = fopen(name, "re");
+	struct stat st;
+	if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+		fclose(fp);
+		return nullptr;
+	}
+	return fp;
+}
+
+// "e": a command started later does not inherit the descriptor.
+static FILE *opennamed(int mode, const char *name)
+{
+	switch (mode) {
+	case GT:
+		return fopen(name, "we");
+	case APPEND:
+		return fopen(name, "ae");
+	case '|':
+	case LE:
+		return pipeopen(name, mode);
+	case LT:
+		return openinput(name);
+	default:
+		fatal("illegal redirection %d", mode);
+	}
+}
+
+FILE *openstream(int mode, const char *name)
+{
+	if (*name == '\0')
+		fatal("null file name in print or getline");
+	for (Stream &s : streamtab)
+		if (s.handle && strcmp(s.name, name) == 0
+		    && (s.mode == mode || (mode == APPEND && s.mode == GT) || mode == B_FFLUSH))
+			return s.handle;
+	if (mode == B_FFLUSH)
+		return nullptr;
+	Stream *e = nullptr;
+	for (Stream &s : streamtab)
+		if (!s.handle) {
+			e = &s;
+			break;
+		}
+	if (!e)
+		fatal("%s makes too many open files", name);
+	fflush(stdout);   // output so far precedes anything the new stream causes
+	FILE *fp = nullptr;
+	char *stdname = stdentry(mode, name, &fp);
+	if (!stdname)
+		fp = opennamed(mode, name);
+	if (!fp)
+		return nullptr;
+	e->handle = fp;
+	e->name = stdname ? stdname : tostring(name);
+	e->mode = mode == APPEND ? GT : mode;
+	return fp;
+}
+
+FILE *outstream(int mode, Node *target)
+{
+	Cell *x = evalnode(target);
+	const char *name = getsval(x);
+	FILE *fp = openstream(mode, name);
+	if (!fp)
+		fatal("can't open file %s", name);
+	tempfree(x);
+	return fp;
+}
+
+const char *streamname(FILE *fp)
+{
+	for (Stream &s : streamtab)
+		if (s.handle == fp)
+			return s.name;
+	if (fp == stdin)
+		return stdinname;
+	if (fp == stdout)
+		return stdoutname;
+	if (fp == stderr)
+		return stderrname;
+	return "???";
+}
+
+bool streamopen(FILE *fp)
+{
+	if (isstd(fp))
+		return true;
+	for (Stream &s : streamtab)
+		if (s.handle == fp)
+			return true;
+	return false;
+}
+
+bool closename(const char *name)
+{
+	bool ok = true;
+	for (Stream &s : streamtab) {
+		if (!s.handle || strcmp(s.name, name) != 0)
+			continue;
+		if (ferror(s.handle))
+			warning("i/o error occurred on %s", name);
+		if (closeone(s) == -1) {
+			warning("i/o error occurred closing %s", name);
+			ok = false;
+		}
+		clearentry(s);
+	}
+	return ok;
+}
+
+Cell *closestream(Node **a, int)
+{
+	Cell *x = evalnode(a[0]);
+	closename(getsval(x));
+	tempfree(x);
+	return truecell;
+}
+
+// The standard streams are flushed first, so that what the program wrote
+// precedes what its commands write when they finish; the program's own
+// streams are closed, waiting for their commands; standard output is
+// checked last, and a write error that shows only now is still an error.
+void closeallstreams()
+{
+	fflush(stdout);
+	fflush(stderr);
+	for (Stream &s : streamtab) {
+		if (!s.handle || isstd(s.handle))
+			continue;
+		if (ferror(s.handle))
+			warning("i/o error occurred on %s", s.name);
+		if (closeone(s) == -1)
+			warning("i/o error occurred while closing %s", s.name);
+		clearentry(s);
+	}
+	if (fflush(stdout) == EOF || ferror(stdout))
+		fatal("write error on %s", streamname(stdout));
+}

@@ -1,0 +1,30 @@
+// The table of named streams: the three standard streams under their
+// special names, and every file and command the program opens by name.
+// A standard stream is never closed here: closing its name flushes it and
+// frees its entry, since the rest of the run still holds the stream.
+#pragma once
+#include <cstdio>
+
+struct Stream {
+	FILE *handle;   // none marks a free entry
+	char *name;     // the name the program used
+	int mode;       // GT (written or appended), LT, '|' (output pipe), LE (input pipe)
+};
+
+constexpr int NSTREAMS = 20;
+extern Stream streamtab[NSTREAMS];
+
+// Empty the table but for the three standard entries (start of a run).
+void initstreams();
+// Close every entry named name; returns false when a close failed.
+// Warns about a stream found in error.
+bool closename(const char *name);
+// Is fp still held by an entry? A stream can be closed while an operand
+// of the print writing to it is evaluated.
+bool streamopen(FILE *fp);
+
+// Command pipes: every pipe is opened and closed through these two, so an
+// emulation on a system without pipes replaces only them. mode is '|'
+// (the command reads what is written) or LE (the program reads its output).
+FILE *pipeopen(const char *cmd, int mode);
+int pipeclose(FILE *fp, int mode);

@@ -1,0 +1,382 @@
+# Output, redirections, named streams and getline.
+
+# --- print
+
+=== print-joins-with-ofs-and-ends-with-ors
+prog: BEGIN { OFS = "-"; ORS = "|\n"; print "a", "b"; print }
+out<<END
+a-b|
+|
+END
+
+=== print-numbers-ignore-ofmt
+prog: BEGIN { OFMT = "%.2f"; print 0.1, 1e6, 3.14159, 2^53 }
+out: 0.1 1000000 3.14159 9007199254740992
+
+=== print-record-after-field-assignment
+prog: { $2 = "x"; print; print $0 }
+stdin: a b c
+out<<END
+a x c
+a x c
+END
+
+# --- output redirections
+
+=== write-then-append-use-one-stream
+prog: BEGIN { print "a" > "f"; print "b" >> "f"; print "c" > "f" }
+expect f<<END
+a
+b
+c
+END
+
+=== append-adds-to-an-existing-file
+prog: BEGIN { print "new" >> "f" }
+file f: old
+expect f<<END
+old
+new
+END
+
+=== close-then-write-truncates-again
+prog: BEGIN { print "a" > "f"; print "b" > "f"; close("f"); print "z" > "f" }
+expect f: z
+
+=== redirected-print-is-flushed-at-once
+prog: BEGIN { print "l1" > "f"; getline x < "f"; print x }
+out: l1
+
+=== close-closes-both-the-written-and-the-read-stream
+prog<<END
+BEGIN {
+	print "a" > "f"; getline x < "f"
+	close("f")
+	print "b" > "f"; close("f")
+	getline y < "f"
+	print x, y
+}
+END
+out: a b
+
+=== seventeen-files-open-together-the-eighteenth-is-fatal
+prog: BEGIN { for (i = 1; i <= 17; i++) print i > ("f" i); print "x" > "f18" }
+err<<END
+PROG: f18 makes too many open files
+ source line number 1
+END
+status: 2
+expect f1: 1
+expect f17: 17
+
+=== close-frees-an-entry-for-the-next-file
+prog: BEGIN { for (i = 1; i <= 17; i++) print i > ("f" i); close("f1"); print "x" > "f18"; print "ok" }
+out: ok
+expect f18: x
+
+=== null-file-name-is-fatal
+prog: BEGIN { print "before"; print "x" > "" }
+out: before
+err<<END
+PROG: null file name in print or getline
+ source line number 1
+END
+status: 2
+
+=== null-file-name-in-getline-is-fatal
+prog: BEGIN { getline x < "" }
+err~: ^PROG: null file name in print or getline\n
+status: 2
+
+=== unopenable-output-file-is-fatal
+prog: BEGIN { print "x" > "nodir/f" }
+err<<END
+PROG: can't open file nodir/f
+ source line number 1
+END
+status: 2
+
+=== fatal-error-keeps-the-output-already-written
+prog: { print $0 > "f"; print "so far" } NR == 2 { print "x" > "" }
+stdin<<END
+one
+two
+END
+out<<END
+so far
+so far
+END
+err<<END
+PROG: null file name in print or getline
+ input record number 2, file 
+ source line number 1
+END
+status: 2
+expect f<<END
+one
+two
+END
+
+=== write-error-on-a-full-device
+prog: BEGIN { print "x" > "/dev/full" }
+err~: ^PROG: write error on /dev/full\n
+status: 2
+
+# --- the standard streams by name
+
+=== standard-names-are-the-standard-streams
+prog: BEGIN { print "a"; print "b" > "/dev/stdout"; print "c" >> "/dev/stdout"; print "e" > "/dev/stderr"; print "d" }
+out<<END
+a
+b
+c
+d
+END
+err: e
+
+=== close-stdout-flushes-it
+prog: BEGIN { print "a"; close("/dev/stdout") }
+out: a
+
+=== print-after-closing-stdout-is-a-write-error
+prog: BEGIN { print "a"; close("/dev/stdout"); print "b" }
+out: a
+err~: ^PROG: write error on /dev/stdout\n
+status: 2
+
+=== redirect-after-closing-stdout-is-a-write-error
+prog: BEGIN { close("/dev/stdout"); print "b" > "/dev/stdout" }
+err~: ^PROG: write error on /dev/stdout\n
+status: 2
+
+=== stdout-error-seen-only-at-the-end-is-fatal
+# The interpreter runs itself with standard output on /dev/full: the one
+# buffered line fails only when flushed at the end of the run.
+prog<<END
+BEGIN {
+	"readlink /proc/$PPID/exe" | getline exe
+	cmd = exe " 'BEGIN { print 1 }' 2>&1 >/dev/full; echo status $?"
+	while ((cmd | getline l) > 0) print l
+}
+END
+out~: write error on /dev/stdout\n(.*\n)*status 2\n$
+
+=== getline-from-dash-and-dev-stdin-read-standard-input
+prog: BEGIN { getline a < "-"; getline b < "/dev/stdin"; close("-"); getline c < "-"; print a, b, c }
+stdin<<END
+1
+2
+3
+END
+out: 1 2 3
+
+# --- command pipes
+
+=== print-to-sort-is-sorted-at-close
+prog: { print | "sort" } END { close("sort"); print "done" }
+stdin<<END
+c
+a
+b
+END
+out<<END
+a
+b
+c
+done
+END
+
+=== output-before-a-pipe-comes-first
+prog: BEGIN { print "a"; print "b" | "cat"; close("cat"); print "c" }
+out<<END
+a
+b
+c
+END
+
+=== unclosed-pipe-finishes-at-the-end-after-standard-output
+prog: { print | "sort" } END { print "end" }
+stdin<<END
+2
+1
+END
+out<<END
+end
+1
+2
+END
+
+=== command-whose-reader-exits-is-a-write-error
+prog: BEGIN { for (i = 0; i < 100000; i++) print i | "head -1" }
+out: 0
+err~: ^PROG: write error on head -1\n
+status: 2
+
+=== cmd-getline-var-reads-successive-lines
+prog: BEGIN { while (("echo a; echo b" | getline l) > 0) n++; print n, l, NR }
+out: 2 b 0
+
+=== cmd-getline-sets-the-record
+prog: BEGIN { "echo x y z" | getline; print NF, $2, NR }
+out: 3 y 0
+
+=== close-always-yields-one
+prog<<END
+BEGIN {
+	print close("never opened")
+	print "x" > "f"; print close("f")
+	"exit 3" | getline; print close("exit 3")
+	print "y" | "cat"; print close("cat")
+}
+END
+out<<END
+1
+1
+1
+y
+1
+END
+
+=== command-reopens-after-close
+prog: BEGIN { c = "echo once"; c | getline a; close(c); c | getline b; print a, b }
+out: once once
+
+# --- getline from files
+
+=== getline-from-missing-file-is-minus-one
+prog: BEGIN { l = "keep"; r = (getline l < "missing"); print r, l; $0 = "rec"; r = (getline < "missing"); print r, $0, NR }
+out<<END
+-1 keep
+-1 rec 0
+END
+
+=== getline-from-directory-is-minus-one
+prog: BEGIN { print (getline l < "."), (getline < ".") }
+out: -1 -1
+
+=== getline-var-from-file-leaves-nr-and-the-record
+prog: { while ((getline line < "f") > 0) n++; print n, line, NR, FNR, $0 }
+file f<<END
+x
+y
+END
+stdin: r1
+out: 2 y 1 1 r1
+
+=== getline-var-at-end-of-file-leaves-var
+prog: BEGIN { while ((getline v < "f") > 0) ; print "[" v "]"; print (getline v < "f"), v }
+file f<<END
+a
+b
+END
+out<<END
+[b]
+0 b
+END
+
+=== getline-var-from-file-keeps-the-current-fields
+# The current record is still split with the separator it was read with.
+prog: { FS = ":"; getline v < "f"; print $1, v }
+file f: p:q
+stdin: a:b c
+out: a:b p:q
+
+=== getline-from-file-to-record-takes-the-new-fs
+prog: { FS = ":"; getline < "f"; print $1, NR }
+file f: p:q r
+stdin: a:b c
+out: p 1
+
+=== getline-to-record-is-numeric-when-it-looks-numeric
+prog: BEGIN { getline < "f"; print ($0 < 9), NF; getline v < "f"; print (v < 9) }
+file f<<END
+ 10 
+10
+END
+out<<END
+0 1
+0
+END
+
+=== getline-follows-rs
+prog: BEGIN { RS = ""; getline p < "f"; print p; print "--"; getline p < "f"; print p }
+file f<<END
+
+
+a
+b
+
+c
+END
+out<<END
+a
+b
+--
+c
+END
+
+# --- getline from the main input
+
+=== getline-var-reads-the-next-record
+prog: { getline v; print $0, v, NR }
+stdin<<END
+1
+2
+3
+END
+out<<END
+1 2 2
+3  3
+END
+
+=== getline-var-at-end-of-input-empties-var
+prog: { v = "x"; r = getline v; print r, "[" v "]", NR }
+stdin: a
+out: 0 [] 1
+
+=== getline-var-keeps-an-assigned-field
+prog: { $2 = "x"; getline t; print; print NF, t }
+stdin<<END
+a b c
+d e
+END
+out<<END
+a x c
+3 d e
+END
+
+=== plain-getline-replaces-the-record
+prog: NR == 1 { getline; print NF, $0, NR, FNR }
+stdin<<END
+a b
+c d e
+END
+out: 3 c d e 2 2
+
+=== plain-getline-at-end-of-input-is-zero
+prog: { r = getline; print r, NR }
+stdin: only
+out: 0 1
+
+=== getline-in-begin-reads-the-first-record
+prog: BEGIN { getline l; print l, NR } { print "main", $0 }
+stdin<<END
+a
+b
+END
+out<<END
+a 1
+main b
+END
+
+=== getline-into-a-field-and-an-element
+prog: { getline $2 < "f"; getline a["k"] < "f"; print; print a["k"] }
+file f<<END
+X
+Y
+END
+stdin: a b c
+out<<END
+a X c
+Y
+END

@@ -1,0 +1,159 @@
+// The stream table: which requests share a stream, which open a new one,
+// what a close frees, and that a command pipe is waited for.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include "krell.h"
+#include "run/streams.h"
+
+namespace {
+
+struct Dir {
+	std::string path;
+	Dir()
+	{
+		char tmpl[] = "/tmp/krellstreamsXXXXXX";
+		path = mkdtemp(tmpl);
+		initstreams();
+	}
+	~Dir()
+	{
+		initstreams();
+		std::string cmd = "rm -rf " + path;
+		EXPECT_EQ(system(cmd.c_str()), 0);
+	}
+	std::string file(const char *name) const { return path + "/" + name; }
+};
+
+std::string contents(const std::string &name)
+{
+	std::string s;
+	FILE *fp = fopen(name.c_str(), "r");
+	if (!fp)
+		return "<missing>";
+	for (int c; (c = getc(fp)) != EOF;)
+		s += (char)c;
+	fclose(fp);
+	return s;
+}
+
+int freeentries()
+{
+	int n = 0;
+	for (const Stream &s : streamtab)
+		n += s.handle == nullptr;
+	return n;
+}
+
+TEST(Streams, WriteAndAppendShareOneStreamReadIsAnother)
+{
+	Dir d;
+	std::string f = d.file("f");
+	FILE *w = openstream(GT, f.c_str());
+	ASSERT_NE(w, nullptr);
+	EXPECT_EQ(openstream(APPEND, f.c_str()), w);   // >> after > does not reopen
+	EXPECT_EQ(openstream(GT, f.c_str()), w);       // nor does a second >
+	FILE *r = openstream(LT, f.c_str());
+	ASSERT_NE(r, nullptr);
+	EXPECT_NE(r, w);
+	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), w);  // the first entry of the name
+	EXPECT_EQ(freeentries(), NSTREAMS - 5);
+	EXPECT_STREQ(streamname(w), f.c_str());
+}
+
+TEST(Streams, AppendFirstRecordsAWriteStream)
+{
+	Dir d;
+	std::string f = d.file("f");
+	FILE *fp = fopen(f.c_str(), "w");
+	fputs("old\n", fp);
+	fclose(fp);
+	FILE *a = openstream(APPEND, f.c_str());
+	EXPECT_EQ(openstream(GT, f.c_str()), a);
+	fputs("new\n", a);
+	closename(f.c_str());
+	EXPECT_EQ(contents(f), "old\nnew\n");
+}
+
+TEST(Streams, LookupOnlyNeverOpens)
+{
+	Dir d;
+	std::string f = d.file("nosuch");
+	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), nullptr);
+	EXPECT_EQ(contents(f), "<missing>");
+	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+}
+
+TEST(Streams, CloseFreesEveryEntryAndReopenTruncates)
+{
+	Dir d;
+	std::string f = d.file("f");
+	FILE *w = openstream(GT, f.c_str());
+	fputs("a\nb\n", w);
+	fflush(w);
+	ASSERT_NE(openstream(LT, f.c_str()), nullptr);
+	EXPECT_TRUE(closename(f.c_str()));
+	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), nullptr);
+	w = openstream(GT, f.c_str());
+	fputs("z\n", w);
+	closename(f.c_str());
+	EXPECT_EQ(contents(f), "z\n");
+	EXPECT_TRUE(closename("never opened"));
+}
+
+TEST(Streams, StandardNamesAreTheStandardStreams)
+{
+	Dir d;
+	struct { int mode; const char *name; FILE *want; } cases[] = {
+		{GT, "/dev/stdout", stdout}, {APPEND, "/dev/stdout", stdout},
+		{GT, "/dev/stderr", stderr}, {APPEND, "/dev/stderr", stderr},
+		{LT, "/dev/stdin", stdin}, {LT, "-", stdin},
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(openstream(c.mode, c.name), c.want) << c.name;
+	EXPECT_EQ(freeentries(), NSTREAMS - 4);   // only "-" takes an entry
+	EXPECT_STREQ(streamname(stdout), "/dev/stdout");
+	EXPECT_STREQ(streamname(nullptr), "???");
+	EXPECT_TRUE(closename("-"));   // stdin itself stays open
+	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(ferror(stdin), 0);
+}
+
+TEST(Streams, InputThatCannotBeReadIsNoStream)
+{
+	Dir d;
+	std::string missing = d.file("missing");
+	EXPECT_EQ(openstream(LT, missing.c_str()), nullptr);
+	EXPECT_EQ(openstream(LT, d.path.c_str()), nullptr);   // a directory
+	EXPECT_EQ(openstream(GT, d.path.c_str()), nullptr);
+	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+}
+
+TEST(Streams, ClosingAnOutputPipeWaitsForItsCommand)
+{
+	Dir d;
+	std::string out = d.file("out");
+	std::string cmd = "sort > " + out;
+	FILE *p = openstream('|', cmd.c_str());
+	ASSERT_NE(p, nullptr);
+	fputs("b\na\n", p);
+	EXPECT_TRUE(closename(cmd.c_str()));
+	EXPECT_EQ(contents(out), "a\nb\n");
+}
+
+TEST(Streams, InputPipeReadsTheCommandsOutput)
+{
+	Dir d;
+	FILE *p = openstream(LE, "echo one; echo two");
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(openstream(LE, "echo one; echo two"), p);
+	char line[32];
+	ASSERT_NE(fgets(line, sizeof line, p), nullptr);
+	EXPECT_STREQ(line, "one\n");
+	EXPECT_TRUE(closename("echo one; echo two"));
+}
+
+} // namespace
