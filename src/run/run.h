@@ -91,7 +91,24 @@ struct Frame {
 	Cell *result;   // the return value, a temporary
 };
 extern Frame *framestack;
-extern int framecap;
 extern int fp;                // the current frame; 0 is the main program
 // Where return stores its value: the current call's result cell.
 inline Cell *frameresult() { return framestack[fp].result; }
+// Empty an array for delete or split; elements in use survive until unpinned.
+void cleararray(Cell *ap);
+// A handler that holds an element while another operand runs pins it:
+// deleting the element meanwhile (delete, split) only unlinks it from its
+// table, and the last unpin frees it. Pin does both ends, exceptions too.
+void pincell(Cell *c);
+void unpincell(Cell *c);
+struct Pin {
+	Cell *c;
+	explicit Pin(Cell *x) : c(x) { pincell(x); }
+	~Pin() { unpincell(c); }
+	Pin(const Pin &) = delete;
+	Pin &operator=(const Pin &) = delete;
+};
+// An argument passed by value: a temporary of subkind S_COPY owning a copy
+// of the string, with the source's flags less F_NOFREE, F_CONST and the
+// field marks.
+Cell *copyarg(Cell *x);

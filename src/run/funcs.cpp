@@ -1,0 +1,239 @@
+// Calls of user-defined functions: callfunc, parameter references (arg)
+// and the stack of call frames. Scalars are passed by value (copyarg),
+// arrays by reference; parameters the caller leaves out are locals. Both
+// the frames and their parameters live in arrays that move when they grow,
+// so they are always reached by index (framestack[fp], paramstack[base+i]).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+Frame *framestack;
+static int framecap;
+int fp;
+
+namespace {
+
+// One parameter of an active call.
+struct Param {
+	Cell *cell;
+	Cell *recv;   // who receives the array this copy may become, or none
+	bool own;     // a copy made for this call (else the caller's array)
+};
+
+Param *paramstack;
+int paramtop, paramcap;
+
+// Calls nested on the machine stack now. The interpreter's stack is large,
+// but a runaway recursion must end with a message naming the function
+// long before it is used up: every level costs a few kilobytes of it
+// (more under the sanitizers).
+constexpr int MAXDEPTH = 100000;
+int calldepth;
+
+struct DepthGuard {
+	DepthGuard() { calldepth++; }
+	~DepthGuard() { calldepth--; }
+};
+
+const char *nz(const char *s) { return s ? s : "(null)"; }
+
+void reserveparams(int n)
+{
+	if (paramtop + n <= paramcap)
+		return;
+	int ncap = paramcap + (n > 400 ? n : 400);
+	Param *p = (Param *)realloc(paramstack, sizeof(Param) * (size_t)ncap);
+	if (p == nullptr)
+		fatal("out of space for function parameters");
+	paramstack = p;
+	paramcap = ncap;
+}
+
+// Frame 0 stands for the main program; calls use 1 upward.
+void newstack(const char *s)
+{
+	framestack = (Frame *)calloc(100, sizeof(Frame));
+	if (framestack == nullptr)
+		fatal("out of space for stack frames calling %s", s);
+	framecap = 100;
+	fp = 0;
+}
+
+void pushframe(const char *s)
+{
+	if (fp + 1 >= framecap) {
+		Frame *f = (Frame *)realloc(framestack, sizeof(Frame) * (size_t)(framecap + 100));
+		if (f == nullptr)
+			fatal("out of space for stack frames in %s", s);
+		memset(f + framecap, 0, sizeof(Frame) * 100);
+		framestack = f;
+		framecap += 100;
+	}
+	fp++;
+}
+
+// A global variable or a parameter of the caller can receive an array its
+// scalar argument became; a constant, a field, an element or a value
+// cannot. Decided while the argument is alive: an element may be deleted
+// before the call ends.
+Cell *receiver(Cell *x)
+{
+	if (x->subkind == S_COPY)
+		return x;
+	if ((x->subkind == S_VAR || x->subkind == S_NONE) &&
+	    !(x->flags & (F_CONST | F_FIELD | F_RECORD | F_FUNC)) && x->name &&
+	    findsym(x->name, globaltab) == x)
+		return x;
+	return nullptr;
+}
+
+// Evaluate the arguments in the caller's frame into params[base...].
+void evalargs(Node *args, int base, int ndef, const char *s)
+{
+	int i = 0;
+	for (Node *p = args; p; p = p->next, i++) {
+		if (debuglevel)
+			printf("evaluate args[%d], fp=%d:\n", i, fp);
+		Cell *x = evalnode(p);
+		if (debuglevel)
+			printf("args[%d]: %s %f <%s>, t=%o\n", i, nz(x->name), x->num,
+			       (x->flags & F_ARRAY)  ? "(array)"
+			       : (x->flags & F_FUNC) ? "(function)"
+			       : (x->flags & F_STR)  ? x->str
+						     : "",
+			       (unsigned)x->flags);
+		if (x->flags & F_FUNC)
+			fatal("can't use function %s as argument in %s", x->name, s);
+		if (i < ndef) {
+			Param &pm = paramstack[base + i];
+			if (x->flags & F_ARRAY) {
+				pm = {x, nullptr, false};
+			} else {
+				Cell *r = receiver(x);
+				Cell *c = copyarg(x);
+				// An element's name may be freed while the copy lives.
+				if (r == nullptr && (x->subkind == S_VAR || x->subkind == S_NONE))
+					c->name = nullptr;
+				pm = {c, r, true};
+			}
+		}
+		tempfree(x);
+	}
+}
+
+// Give the array a parameter copy became to its receiver, or free it.
+void handback(Param &pm)
+{
+	Cell *c = pm.cell;
+	Cell *r = pm.recv;
+	if (r && !(r->flags & (F_ARRAY | F_FUNC))) {
+		if (!(r->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
+			free(r->str);
+		r->flags = c->flags & ~(F_NUM | F_STR | F_NOFREE);
+		r->tab = c->tab;
+	} else {
+		freetable(c);
+	}
+	c->tab = nullptr;
+}
+
+// Release the parameters of the frame; true when y was one of them.
+bool freeparams(int base, int ndef, Cell *y)
+{
+	bool yparam = false;
+	for (int i = 0; i < ndef; i++) {
+		Param &pm = paramstack[base + i];
+		if (!pm.own)
+			continue;
+		Cell *c = pm.cell;
+		if (c->flags & F_ARRAY)
+			handback(pm);
+		if (c == y)
+			yparam = true;
+		c->subkind = S_TEMP;
+		freetemp(c);
+	}
+	return yparam;
+}
+
+} // namespace
+
+Cell *copyarg(Cell *x)
+{
+	Cell *c = newtemp();
+	c->subkind = S_COPY;
+	c->name = x->name;
+	c->str = (x->flags & F_STR) ? tostring(x->str) : nullptr;
+	c->num = x->num;
+	c->flags = x->flags & ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
+	return c;
+}
+
+Cell *callfunc(Node **a, int)
+{
+	Cell *f = evalnode(a[0]);
+	const char *s = f->name;
+	if (!(f->flags & F_FUNC))
+		fatal("calling undefined function %s", s);
+	if (framestack == nullptr)
+		newstack(s);
+	if (calldepth >= MAXDEPTH)
+		fatal("function %s calls itself too deeply (%d levels)", s, calldepth);
+	DepthGuard depth;
+	int ncall = 0;
+	for (Node *p = a[1]; p; p = p->next)
+		ncall++;
+	int ndef = plat::toint(f->num);
+	if (debuglevel)
+		printf("calling %s, %d args (%d in defn), fp=%d\n", s, ncall, ndef, fp);
+	if (ncall > ndef)
+		warning("function %s called with %d args, uses only %d", s, ncall, ndef);
+	if (ncall + ndef > MAXARGS)
+		fatal("function %s has %d arguments, limit %d", s, ncall + ndef, MAXARGS);
+
+	// The parameters are reserved before the arguments run: a call inside
+	// an argument pushes its own above them.
+	int base = paramtop;
+	reserveparams(ndef);
+	paramtop += ndef;
+	evalargs(a[1], base, ndef, s);
+	for (int i = ncall; i < ndef; i++) {
+		Cell *c = newtemp();   // the empty string and 0, owning nothing
+		c->subkind = S_COPY;
+		paramstack[base + i] = {c, nullptr, true};
+	}
+
+	pushframe(s);
+	framestack[fp] = {ndef, f, base, newtemp()};
+	if (debuglevel)
+		printf("start exec of %s, fp=%d\n", s, fp);
+	Cell *y = evalnode(f->body);
+	if (debuglevel)
+		printf("finished exec of %s, fp=%d\n", s, fp);
+
+	bool yparam = freeparams(base, ndef, y);
+	paramtop = base;
+	tempfree(f);
+	if (!yparam)
+		tempfree(y);
+	Cell *z = framestack[fp].result;
+	if (debuglevel)
+		printf("%s returns %g |%s| %o\n", s, z->num, (z->flags & F_STR) ? z->str : "",
+		       (unsigned)z->flags);
+	fp--;
+	return z;
+}
+
+Cell *arg(Node **a, int)
+{
+	int n = (int)ptoi(a[0]);
+	if (framestack == nullptr || fp == 0)
+		fatal("can't happen: parameter %d used outside a function", n + 1);
+	const Frame &fr = framestack[fp];
+	if (debuglevel)
+		printf("arg(%d), fp->nargs=%d\n", n, fr.nargs);
+	if (n + 1 > fr.nargs)
+		fatal("argument #%d of function %s was not supplied", n + 1, fr.callee->name);
+	return paramstack[fr.params + n].cell;
+}
