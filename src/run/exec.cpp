@@ -1,0 +1,145 @@
+// The tree walker: evalnode dispatches a node to its handler and moves down
+// statement lists. Handlers hand cells upward; a temporary is released by
+// whoever ends up holding it (tempfree), table and static cells never are.
+// Evaluation recurses on the machine stack, so its depth is bounded here.
+#include <pthread.h>
+#include <sys/resource.h>
+#include <cstdlib>
+#include <exception>
+#include "krell.h"
+#include "run/core.h"
+
+static Cell truecellobj = {K_BOOL, S_TRUE, nullptr, {nullptr}, 1.0, F_NUM, nullptr};
+static Cell falsecellobj = {K_BOOL, S_FALSE, nullptr, {nullptr}, 0.0, F_NUM, nullptr};
+static Cell jumpcells[5] = {
+	{K_JUMP, S_BREAK, nullptr, {nullptr}, 0.0, F_NUM, nullptr},
+	{K_JUMP, S_CONT, nullptr, {nullptr}, 0.0, F_NUM, nullptr},
+	{K_JUMP, S_NEXT, nullptr, {nullptr}, 0.0, F_NUM, nullptr},
+	{K_JUMP, S_NEXTFILE, nullptr, {nullptr}, 0.0, F_NUM, nullptr},
+	{K_JUMP, S_RET, nullptr, {nullptr}, 0.0, F_NUM, nullptr},
+};
+
+Cell *truecell = &truecellobj, *falsecell = &falsecellobj;
+Cell *breakjump = &jumpcells[0], *continuejump = &jumpcells[1], *nextjump = &jumpcells[2],
+     *nextfilejump = &jumpcells[3], *returnjump = &jumpcells[4];
+Node *activenode;
+
+// Evaluation stops with a fatal error when the machine stack reaches this
+// address (it grows downward); none until runall sets it.
+static char *stacklimit;
+
+[[noreturn]] static void toodeep()
+{
+	fatal("evaluation nested too deeply");
+}
+
+[[noreturn]] static void illegalstatement()
+{
+	fatal("illegal statement");
+}
+
+Cell *nop(Node **, int)
+{
+	return nullptr;
+}
+
+Cell *evalnode(Node *n)
+{
+	if (n == nullptr)
+		return truecell;
+	if ((char *)__builtin_frame_address(0) < stacklimit)
+		toodeep();
+	for (;;) {
+		activenode = n;
+		Cell *x;
+		if (n->ncls == N_VALUE) {
+			x = leafcell(n);
+			lazyrecord(x);
+			return x;
+		}
+		if (n->kind == 0) {
+			// A bare value used as a statement ({ x }): it yields its cell.
+			x = leafcell(n);
+		} else {
+			if ((unsigned)(n->kind - PROGRAM) > (unsigned)(INDIRECT - PROGRAM))
+				illegalstatement();
+			Handler h = handlertab[n->kind - FIRSTTOKEN];
+			if (h == nop)
+				illegalstatement();
+			x = h(n->opnd, n->kind);
+		}
+		lazyrecord(x);
+		if (n->ncls == N_EXPR || isjump(x) || n->next == nullptr)
+			return x;
+		tempfree(x);
+		n = n->next;
+	}
+}
+
+// The program runs on a thread of its own whose stack is large (address
+// space only: pages are committed as they are touched), so that programs
+// nested as deeply as the grammar allows still run; evalnode stops an eighth
+// short of the end, which leaves room for the handlers between its checks.
+static constexpr size_t RUNSTACK = (size_t)512 << 20;
+
+static void setstacklimit(size_t budget)
+{
+	stacklimit = (char *)__builtin_frame_address(0) - budget;
+}
+
+struct RunJob {
+	Node *root;
+	std::exception_ptr err;
+};
+
+static void runbody(Node *root)
+{
+	Cell *x = evalnode(root);
+	tempfree(x);
+	closeallstreams();
+}
+
+static void *runthread(void *p)
+{
+	RunJob *job = static_cast<RunJob *>(p);
+	try {
+		setstacklimit(RUNSTACK - RUNSTACK / 8);
+		runbody(job->root);
+	} catch (...) {
+		job->err = std::current_exception();
+	}
+	return nullptr;
+}
+
+// Without a thread the program runs on the process stack, of which the
+// environment and arguments may take up to a quarter.
+static void runhere(Node *root)
+{
+	struct rlimit rl;
+	size_t size = (size_t)8 << 20;
+	if (getrlimit(RLIMIT_STACK, &rl) == 0)
+		size = rl.rlim_cur == RLIM_INFINITY ? (size_t)64 << 20 : (size_t)rl.rlim_cur;
+	setstacklimit(size / 2);
+	runbody(root);
+}
+
+void runall(Node *root)
+{
+	pthread_attr_t attr;
+	pthread_t tid;
+	RunJob job = {root, nullptr};
+	bool threaded = pthread_attr_init(&attr) == 0;
+	if (threaded) {
+		threaded = pthread_attr_setstacksize(&attr, RUNSTACK) == 0 &&
+			   pthread_create(&tid, &attr, runthread, &job) == 0;
+		pthread_attr_destroy(&attr);
+	}
+	if (!threaded) {
+		runhere(root);
+		return;
+	}
+	pthread_join(tid, nullptr);
+	stacklimit = nullptr;
+	if (job.err)
+		std::rethrow_exception(job.err);
+}

@@ -1,0 +1,272 @@
+// Expression operators: arithmetic, assignment, increment, comparison, the
+// boolean operators, concatenation, ?:, $ and NF. Operands come from
+// evalnode; each is released once its value has been read. Nothing here
+// allocates beyond the pooled temporaries, except the joined string.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+#include "run/core.h"
+#include "run/hold.h"
+
+static double ipow(double x, int n)
+{
+	if (n <= 0)
+		return 1;
+	double h = ipow(x, n / 2);
+	return n % 2 == 0 ? h * h : x * h * h;
+}
+
+// Whole exponents that fit the build's int go by repeated squaring (exact
+// while the products are); larger ones would overflow that int, so they go
+// to pow like fractional and negative ones. Only the 16-bit build's runtime
+// reports pow's errors.
+double power(double x, double y)
+{
+	if (y >= 0 && y == std::floor(y) && y <= plat::kint_max)
+		return ipow(x, plat::toint(y));
+	errno = 0;
+	double r = std::pow(x, y);
+	if constexpr (plat::is16)
+		return mathcheck(r, "pow");
+	errno = 0;
+	return r;
+}
+
+double fmodulo(double x, double y)
+{
+	return x - y * std::trunc(x / y);
+}
+
+Cell *arithop(Node **a, int kind)
+{
+	Cell *x = evalnode(a[0]);
+	double l = getfval(x);
+	tempfree(x);
+	double r = 0;
+	if (kind != UMINUS) {
+		Cell *y = evalnode(a[1]);
+		r = getfval(y);
+		tempfree(y);
+	}
+	double v;
+	switch (kind) {
+	case ADD: v = l + r; break;
+	case MINUS: v = l - r; break;
+	case MULT: v = l * r; break;
+	case DIVIDE:
+		if (r == 0)
+			fatal("division by zero");
+		v = l / r;
+		break;
+	case MOD:
+		if (r == 0)
+			fatal("division by zero in mod");
+		v = fmodulo(l, r);
+		break;
+	case UMINUS: v = -l; break;
+	case POWER: v = power(l, r); break;
+	default: fatal("illegal arithmetic operator %d", kind);
+	}
+	Cell *z = newtemp();
+	setfval(z, v);
+	return z;
+}
+
+static double compound(int kind, double t, double v)
+{
+	switch (kind) {
+	case ADDEQ: return t + v;
+	case SUBEQ: return t - v;
+	case MULTEQ: return t * v;
+	case DIVEQ:
+		if (v == 0)
+			fatal("division by zero in /=");
+		return t / v;
+	case MODEQ:
+		if (v == 0)
+			fatal("division by zero in %%=");
+		return fmodulo(t, v);
+	case POWEQ: return power(t, v);
+	}
+	fatal("illegal assignment operator %d", kind);
+}
+
+// The value is evaluated before the target, and read after it.
+Cell *assignop(Node **a, int kind)
+{
+	Cell *y = evalnode(a[1]);
+	Held h = hold(a[1], y, a[0]);
+	Cell *x = evalnode(a[0]);
+	Cell *v = heldvalue(h, a[1]);
+	lazyrecord(v);
+	if (kind == ASSIGN) {
+		// A variable assigned to itself is left alone; a field or the
+		// record is really assigned (the record is rebuilt or re-split).
+		if (x != v || (x->flags & (F_FIELD | F_RECORD))) {
+			if (!copyvalue(x, v))
+				notscalar(v, "read value of");
+		}
+		tempfree(y);
+		unhold(h);
+		return x;
+	}
+	double t = getfval(x);
+	double r = compound(kind, t, getfval(v));
+	tempfree(y);
+	unhold(h);
+	setfval(x, r);
+	return x;
+}
+
+Cell *incdec(Node **a, int kind)
+{
+	Cell *x = evalnode(a[0]);
+	double v = getfval(x);
+	double k = kind == PREINCR || kind == POSTINCR ? 1 : -1;
+	if (kind == PREINCR || kind == PREDECR) {
+		setfval(x, v + k);
+		return x;
+	}
+	Cell *z = newtemp();
+	setfval(z, v);
+	setfval(x, v + k);
+	tempfree(x);
+	return z;
+}
+
+// Numeric only when both cells hold a number now; NaN compares equal.
+Cell *compare(Node **a, int kind)
+{
+	Cell *x = evalnode(a[0]);
+	Held h = hold(a[0], x, a[1]);
+	Cell *y = evalnode(a[1]);
+	Cell *l = heldvalue(h, a[0]);
+	lazyrecord(l);
+	lazyrecord(y);
+	int c;
+	if (l->flags & y->flags & F_NUM) {
+		double d = l->num - y->num;
+		c = d < 0 ? -1 : d > 0 ? 1 : 0;
+	} else {
+		const char *ls = getsval(l);
+		c = strcmp(ls, getsval(y));
+	}
+	tempfree(x);
+	tempfree(y);
+	unhold(h);
+	bool t;
+	switch (kind) {
+	case EQ: t = c == 0; break;
+	case NE: t = c != 0; break;
+	case LT: t = c < 0; break;
+	case LE: t = c <= 0; break;
+	case GT: t = c > 0; break;
+	case GE: t = c >= 0; break;
+	default: fatal("unknown relational operator %d", kind);
+	}
+	return t ? truecell : falsecell;
+}
+
+Cell *logical(Node **a, int kind)
+{
+	Cell *x = evalnode(a[0]);
+	bool t = istrue(x);
+	tempfree(x);
+	switch (kind) {
+	case BOR:
+		if (t)
+			return truecell;
+		break;
+	case AND:
+		if (!t)
+			return falsecell;
+		break;
+	case NOT:
+		return t ? falsecell : truecell;
+	default:
+		fatal("unknown boolean operator %d", kind);
+	}
+	Cell *y = evalnode(a[1]);
+	t = istrue(y);
+	tempfree(y);
+	return t ? truecell : falsecell;
+}
+
+[[noreturn]] static void catspace(const char *l, const char *r)
+{
+	fatal("out of space concatenating %.15s... and %.15s...", l, r);
+}
+
+// Both values are read after both operands are evaluated. A left operand
+// that is a temporary owning its string (the usual case in a b c d) is
+// extended in place instead of copied; the trace of its release would show
+// the difference, so not when tracing.
+Cell *joinstr(Node **a, int)
+{
+	Cell *x = evalnode(a[0]);
+	Held h = hold(a[0], x, a[1]);
+	Cell *y = evalnode(a[1]);
+	Cell *l = heldvalue(h, a[0]);
+	lazyrecord(l);
+	lazyrecord(y);
+	char *ls = getsval(l);
+	char *rs = getsval(y);
+	size_t ln = strlen(ls), rn = strlen(rs);
+	Cell *z;
+	if (l == x && x->subkind == S_TEMP && (x->flags & (F_STR | F_NOFREE)) == F_STR &&
+	    debuglevel == 0) {
+		char *s = static_cast<char *>(realloc(ls, ln + rn + 1));
+		if (s == nullptr)
+			catspace(ls, rs);
+		memcpy(s + ln, rs, rn + 1);
+		tempfree(y);
+		z = x;
+		z->str = s;
+	} else {
+		char *s = static_cast<char *>(malloc(ln + rn + 1));
+		if (s == nullptr)
+			catspace(ls, rs);
+		memcpy(s, ls, ln);
+		memcpy(s + ln, rs, rn + 1);
+		tempfree(y);
+		z = newtemp();
+		z->str = s;
+		tempfree(x);
+	}
+	unhold(h);
+	z->num = 0;
+	z->flags = F_STR;
+	return z;
+}
+
+Cell *ternary(Node **a, int)
+{
+	Cell *x = evalnode(a[0]);
+	if (istrue(x))
+		return evalnode(a[1]);
+	tempfree(x);
+	return evalnode(a[2]);
+}
+
+Cell *fieldref(Node **a, int)
+{
+	Cell *x = evalnode(a[0]);
+	int m = plat::toint(getfval(x));
+	if (m == 0 && x != zerocell && !looksnumeric(getsval(x)))
+		fatal("illegal field $(%s), name \"%s\"", getsval(x), x->name);
+	tempfree(x);
+	Cell *f = fieldcell(m);
+	f->kind = K_CELL;
+	f->subkind = S_FIELD;
+	return f;
+}
+
+Cell *getnfval(Node **a, int)
+{
+	if (!fieldsvalid)
+		fldbld();
+	return nptocell(a[0]);
+}

@@ -1,0 +1,49 @@
+// The pool of temporary cells. Cells come in blocks of 100 that are never
+// given back; a released cell goes on the head of tempfreelist, so releasing
+// the same cell twice in a row is caught at once.
+#include <cstdio>
+#include <cstdlib>
+#include "krell.h"
+
+static constexpr int TEMPBLOCK = 100;
+static char emptystr[1] = "";
+static const Cell tempproto = {K_CELL, S_TEMP, nullptr, {emptystr}, 0.0, F_NUM | F_STR | F_NOFREE, nullptr};
+static Cell *tempfreelist;
+
+static void refill()
+{
+	Cell *block = static_cast<Cell *>(calloc(TEMPBLOCK, sizeof(Cell)));
+	if (block == nullptr)
+		fatal("out of space for temporaries");
+	for (int i = 0; i < TEMPBLOCK - 1; i++)
+		block[i].next = &block[i + 1];
+	tempfreelist = block;
+}
+
+Cell *newtemp()
+{
+	if (tempfreelist == nullptr)
+		refill();
+	Cell *x = tempfreelist;
+	tempfreelist = x->next;
+	*x = tempproto;
+	return x;
+}
+
+void freetemp(Cell *x)
+{
+	// A number stored over an owned string leaves it in place, so the
+	// string is owned while F_NOFREE is clear, whatever F_STR says.
+	if (!(x->flags & (F_NOFREE | F_ARRAY | F_FUNC))) {
+		if (debuglevel && (x->flags & F_STR))
+			printf("freeing %s %s %o\n", x->name ? x->name : "(null)", x->str,
+			       (unsigned)x->flags);
+		free(x->str);
+		x->str = nullptr;
+		x->flags |= F_NOFREE;
+	}
+	if (x == tempfreelist)
+		fatal("tempcell list is curdled");
+	x->next = tempfreelist;
+	tempfreelist = x;
+}
