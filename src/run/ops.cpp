@@ -97,10 +97,9 @@ static double compound(int kind, double t, double v)
 // The value is evaluated before the target, and read after it.
 Cell *assignop(Node **a, int kind)
 {
-	Cell *y = evalnode(a[1]);
-	Held h = hold(a[1], y, a[0]);
+	Cell *v = evalnode(a[1]);
+	Held h(a[1], v);
 	Cell *x = evalnode(a[0]);
-	Cell *v = heldvalue(h, a[1]);
 	lazyrecord(v);
 	if (kind == ASSIGN) {
 		// A variable assigned to itself is left alone; a field or the
@@ -109,14 +108,12 @@ Cell *assignop(Node **a, int kind)
 			if (!copyvalue(x, v))
 				notscalar(v, "read value of");
 		}
-		tempfree(y);
-		unhold(h);
+		tempfree(v);
 		return x;
 	}
 	double t = getfval(x);
 	double r = compound(kind, t, getfval(v));
-	tempfree(y);
-	unhold(h);
+	tempfree(v);
 	setfval(x, r);
 	return x;
 }
@@ -140,10 +137,9 @@ Cell *incdec(Node **a, int kind)
 // Numeric only when both cells hold a number now; NaN compares equal.
 Cell *compare(Node **a, int kind)
 {
-	Cell *x = evalnode(a[0]);
-	Held h = hold(a[0], x, a[1]);
+	Cell *l = evalnode(a[0]);
+	Held h(a[0], l);
 	Cell *y = evalnode(a[1]);
-	Cell *l = heldvalue(h, a[0]);
 	lazyrecord(l);
 	lazyrecord(y);
 	int c;
@@ -154,9 +150,8 @@ Cell *compare(Node **a, int kind)
 		const char *ls = getsval(l);
 		c = strcmp(ls, getsval(y));
 	}
-	tempfree(x);
+	tempfree(l);
 	tempfree(y);
-	unhold(h);
 	bool t;
 	switch (kind) {
 	case EQ: t = c == 0; break;
@@ -206,24 +201,22 @@ Cell *logical(Node **a, int kind)
 // the difference, so not when tracing.
 Cell *joinstr(Node **a, int)
 {
-	Cell *x = evalnode(a[0]);
-	Held h = hold(a[0], x, a[1]);
+	Cell *l = evalnode(a[0]);
+	Held h(a[0], l);
 	Cell *y = evalnode(a[1]);
-	Cell *l = heldvalue(h, a[0]);
 	lazyrecord(l);
 	lazyrecord(y);
 	char *ls = getsval(l);
 	char *rs = getsval(y);
 	size_t ln = strlen(ls), rn = strlen(rs);
 	Cell *z;
-	if (l == x && x->subkind == S_TEMP && (x->flags & (F_STR | F_NOFREE)) == F_STR &&
-	    debuglevel == 0) {
+	if (l->subkind == S_TEMP && (l->flags & (F_STR | F_NOFREE)) == F_STR && debuglevel == 0) {
 		char *s = static_cast<char *>(realloc(ls, ln + rn + 1));
 		if (s == nullptr)
 			catspace(ls, rs);
 		memcpy(s + ln, rs, rn + 1);
 		tempfree(y);
-		z = x;
+		z = l;
 		z->str = s;
 	} else {
 		char *s = static_cast<char *>(malloc(ln + rn + 1));
@@ -234,9 +227,8 @@ Cell *joinstr(Node **a, int)
 		tempfree(y);
 		z = newtemp();
 		z->str = s;
-		tempfree(x);
+		tempfree(l);
 	}
-	unhold(h);
 	z->num = 0;
 	z->flags = F_STR;
 	return z;
