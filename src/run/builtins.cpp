@@ -1,0 +1,208 @@
+// The built-in functions that are neither about regular expressions nor
+// formatting: builtin (one handler for every B_ code), substr and index.
+// Positions and lengths go through plat::toint, so krell shows 16-bit
+// values where the 16-bit program did.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include "krell.h"
+#include "run/held.h"
+#include "run/random.h"
+
+// A length or position as the build's int (16 bits in krell).
+static int kintval(size_t n)
+{
+	return plat::toint((double)n);
+}
+
+// Only the 16-bit build's runtime reports math errors; it writes a line
+// of its own before the warning of mathcheck.
+static double mathcall(double (*f)(double), double v, const char *name)
+{
+	errno = 0;
+	double r = f(v);
+	if (!plat::is16) {
+		errno = 0;
+		return r;
+	}
+	if (errno == EDOM || errno == ERANGE) {
+		fflush(stdout);
+		fprintf(stderr, "%s: %s error\n", name, errno == EDOM ? "DOMAIN" : "RANGE");
+	}
+	return mathcheck(r, name);
+}
+
+static double srandop(Cell *x)
+{
+	double seed = (x->flags & F_RECORD) ? (double)time(nullptr) : getfval(x);
+	int s = plat::toint(seed);
+	randseed(s);
+	return s;
+}
+
+static double atan2op(Cell *x, Node **rest)
+{
+	if (!*rest) {
+		warning("atan2 requires two arguments; returning 1.0");
+		return 1;
+	}
+	// x's number first: evaluating y may free x's cell.
+	double xv = getfval(x);
+	Cell *y = evalnode(*rest);
+	double u = std::atan2(xv, getfval(y));
+	tempfree(y);
+	*rest = (*rest)->next;
+	return u;
+}
+
+static double fflushop(Cell *x)
+{
+	FILE *fp = openstream(B_FFLUSH, getsval(x));
+	if (!fp)
+		return -1;
+	return fflush(fp) == 0 ? 0 : -1;
+}
+
+static double systemop(Cell *x)
+{
+	fflush(stdout);
+	return system(getsval(x)) / 256.0;
+}
+
+// toupper and tolower: the copy is the result's own string, changed in
+// place; only ASCII letters change.
+static Cell *caseop(Cell *x, int code)
+{
+	Cell *y = newtemp();
+	setsval(y, getsval(x));
+	tempfree(x);
+	for (unsigned char *p = (unsigned char *)y->str; *p; p++) {
+		if (code == B_TOUPPER && *p >= 'a' && *p <= 'z')
+			*p -= 'a' - 'A';
+		else if (code == B_TOLOWER && *p >= 'A' && *p <= 'Z')
+			*p += 'a' - 'A';
+	}
+	return y;
+}
+
+Cell *builtin(Node **a, int)
+{
+	int code = (int)ptoi(a[0]);
+	Node *rest = a[1]->next;
+	Cell *x = evalnode(a[1]);
+	double u = 0;
+
+	switch (code) {
+	case B_LENGTH: u = kintval(strlen(getsval(x))); break;
+	case B_SQRT: u = mathcall(std::sqrt, getfval(x), "sqrt"); break;
+	case B_EXP: u = mathcall(std::exp, getfval(x), "exp"); break;
+	case B_LOG: u = mathcall(std::log, getfval(x), "log"); break;
+	case B_INT: std::modf(getfval(x), &u); break;
+	case B_SIN: u = std::sin(getfval(x)); break;
+	case B_COS: u = std::cos(getfval(x)); break;
+	case B_ATAN2:
+		u = atan2op(x, &rest);
+		break;
+	case B_SYSTEM: u = systemop(x); break;
+	case B_RAND: u = (double)(randnext() % randmax()) / randmax(); break;
+	case B_SRAND: u = srandop(x); break;
+	case B_TOUPPER:
+	case B_TOLOWER:
+		// Surplus arguments are neither evaluated nor reported here.
+		return caseop(x, code);
+	case B_FFLUSH: u = fflushop(x); break;
+	default: fatal("illegal function type %d", code);
+	}
+	tempfree(x);
+	Cell *y = newtemp();
+	setfval(y, u);
+	if (rest) {
+		warning("warning: function has too many arguments");
+		for (; rest; rest = rest->next)
+			tempfree(evalnode(rest));
+	}
+	return y;
+}
+
+// A new temporary holding the n bytes at s.
+static Cell *strtemp(const char *s, int n)
+{
+	char small[256];
+	char *p = n < (int)sizeof small ? small : (char *)malloc((size_t)n + 1);
+	if (!p)
+		fatal("out of memory in substr");
+	memcpy(p, s, (size_t)n);
+	p[n] = 0;
+	Cell *y = newtemp();
+	setsval(y, p);
+	if (p != small)
+		free(p);
+	return y;
+}
+
+Cell *substr(Node **a, int)
+{
+	Cell *x = evalnode(a[0]);
+	Heldstr held(x, mayinterfere(a[1]) || mayinterfere(a[2]));
+	const char *s = held.s;
+	Cell *y = evalnode(a[1]);
+	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
+
+	size_t len = strlen(s);
+	if (len == 0) {
+		tempfree(x);
+		tempfree(y);
+		if (z)
+			tempfree(z);
+		return strtemp("", 0);
+	}
+	// The arithmetic of the build's int (wrapping at 16 bits in krell).
+	int k = kintval(len + 1);
+	int m = plat::toint(getfval(y));
+	if (m <= 0)
+		m = 1;
+	else if (m > k)
+		m = k;
+	tempfree(y);
+	int n;
+	if (z) {
+		n = plat::toint(getfval(z));
+		tempfree(z);
+	} else {
+		n = plat::toint((double)k - 1);
+	}
+	if (n < 0)
+		n = 0;
+	else if (n > plat::toint((double)k - m))
+		n = plat::toint((double)k - m);
+	if (debuglevel)
+		printf("substr: m=%d, n=%d, s=%s\n", m, n, s);
+	// Wrapped 16-bit values can point outside s: take nothing then.
+	if (m < 1 || n < 0 || (size_t)m - 1 + (size_t)n > len)
+		n = 0;
+	Cell *r = strtemp(n ? s + m - 1 : "", n);
+	tempfree(x);
+	return r;
+}
+
+Cell *strindex(Node **a, int)
+{
+	Cell *x = evalnode(a[0]);
+	Heldstr held(x, mayinterfere(a[1]));
+	const char *s = held.s;
+	Cell *y = evalnode(a[1]);
+	const char *t = getsval(y);
+	Cell *z = newtemp();
+	size_t pos = 0;
+	if (*s) {
+		const char *p = strstr(s, t);
+		if (p)
+			pos = (size_t)(p - s) + 1;
+	}
+	tempfree(x);
+	tempfree(y);
+	setfval(z, kintval(pos));
+	return z;
+}

@@ -1,0 +1,399 @@
+// printf and sprintf. format cuts each conversion specification out of the
+// program's format, but the C formatter never sees the program's text: it
+// gets a specification rebuilt from the safe parts (flags, width, precision,
+// the one length modifier the conversion needs) and exactly one value of
+// the type that specification names. The program's own text of a
+// specification is kept only for warnings and unknown conversions.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include "krell.h"
+#include "run/format.h"
+#include "run/held.h"
+
+// A width or precision beyond this is a fatal error: the text could not be
+// produced in reasonable time or held in an int-sized buffer.
+constexpr long MAXWIDTH = 1L << 24;
+
+int fmtclass(int letter)
+{
+	switch (letter) {
+	case 'e': case 'f': case 'g': case 'E': case 'G': return C_FLOAT;
+	case 'd': case 'i': return C_LONG;
+	case 'o': case 'u': case 'x': case 'X': return C_INT;
+	case 's': return C_STRING;
+	case 'c': return C_CHAR;
+	default: return C_WEIRD;
+	}
+}
+
+// The flags that mean something for a class; the others are dropped
+// (the C formatter leaves them undefined).
+static const char *classflags(int cl, int letter)
+{
+	switch (cl) {
+	case C_FLOAT: return "-+ #0";
+	case C_LONG: return "-+ 0";
+	case C_INT: return letter == 'u' ? "-0" : "-#0";
+	default: return "-";
+	}
+}
+
+int buildspec(const Spec &sp, char *out)
+{
+	int cl = fmtclass(sp.letter);
+	const char *ok = classflags(cl, sp.letter);
+	char *p = out;
+	*p++ = '%';
+	const bool set[5] = {sp.minus, sp.plus, sp.space, sp.alt, sp.zero};
+	for (int i = 0; i < 5; i++)
+		if (set[i] && strchr(ok, "-+ #0"[i]))
+			*p++ = "-+ #0"[i];
+	if (sp.width >= 0)
+		p += snprintf(p, 24, "%ld", sp.width);
+	if (sp.prec >= 0 && cl != C_CHAR)
+		p += snprintf(p, 24, ".%ld", sp.prec);
+	if (cl == C_LONG || (cl == C_INT && sp.lmod))
+		*p++ = 'l';
+	*p++ = cl == C_LONG ? 'd' : (char)sp.letter;
+	*p = 0;
+	return (int)(p - out);
+}
+
+// Text: a growable string, on the stack while short.
+void Text::add(const char *s, long n)
+{
+	if (len + n + 1 > cap) {
+		long ncap = cap * 2 > len + n + 1 ? cap * 2 : len + n + 1;
+		char *np = ncap <= INT_MAX ? (char *)malloc((size_t)ncap) : nullptr;
+		if (!np)
+			fatal("format item %.30s... ran format() out of memory", fmt);
+		memcpy(np, p, (size_t)len);
+		if (p != small)
+			free(p);
+		p = np;
+		cap = ncap;
+	}
+	memcpy(p + len, s, (size_t)n);
+	len += n;
+	p[len] = 0;
+}
+
+static bool isletter(int c)
+{
+	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The next argument for a '*', as the build's int.
+static int starvalue(Node **args, const char *fmt)
+{
+	if (!*args)
+		fatal("not enough args in printf(%s)", fmt);
+	Cell *x = evalnode(*args);
+	*args = (*args)->next;
+	int v = plat::toint(getfval(x));
+	tempfree(x);
+	return v;
+}
+
+// Digits of a width or precision: a digit after a non-digit starts a new
+// number; values stop growing just past the limit.
+static void adddigit(long *f, int prev, int c)
+{
+	if (*f < 0 || prev < '0' || prev > '9')
+		*f = 0;
+	if (*f <= MAXWIDTH)
+		*f = *f * 10 + (c - '0');
+}
+
+const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args)
+{
+	bool inprec = false, started = false;
+	int prev = '%';
+	raw->add('%');
+	for (s++; *s; s++) {
+		int c = (unsigned char)*s;
+		if (isletter(c) && c != 'l' && c != 'h' && c != 'L') {
+			raw->add((char)c);
+			sp->letter = c;
+			sp->lmod = prev == 'l';
+			return s + 1;
+		}
+		if (c == '*') {
+			int v = starvalue(args, raw->fmt);
+			char num[16];
+			raw->add(num, snprintf(num, sizeof num, "%d", v));
+			if (inprec) {
+				sp->prec = v < 0 ? -1 : v;
+			} else {
+				sp->minus |= v < 0;
+				sp->width = v < 0 ? -(long)v : v;
+				started = true;
+			}
+			prev = c;
+			continue;
+		}
+		raw->add((char)c);
+		if (c >= '0' && c <= '9' && (c != '0' || started || inprec)) {
+			adddigit(inprec ? &sp->prec : &sp->width, prev, c);
+			started |= !inprec;
+		} else if (c == '.') {
+			inprec = true;
+			sp->prec = 0;
+		} else if (!started && !inprec) {
+			sp->minus |= c == '-';
+			sp->plus |= c == '+';
+			sp->space |= c == ' ';
+			sp->alt |= c == '#';
+			sp->zero |= c == '0';
+		}
+		prev = c;
+	}
+	sp->letter = 0;
+	return s;
+}
+
+// The output: a caller-owned buffer that always has room for the
+// terminating NUL after len bytes.
+struct Out {
+	char **buf;
+	int *size;
+	int len;
+};
+
+static char *room(Out &o, long n)
+{
+	long need = (long)o.len + n + 1;
+	if (need > INT_MAX - recordsize)
+		fatal("out of memory in format");
+	if (need > *o.size) {
+		char *pos = *o.buf + o.len;
+		growbuf(o.buf, o.size, need, recordsize, &pos, "format");
+	}
+	return *o.buf + o.len;
+}
+
+static void append(Out &o, const char *s, long n)
+{
+	memcpy(room(o, n), s, (size_t)n);
+	o.len += (int)n;
+}
+
+// One conversion by the C formatter: measured in the room there is,
+// redone once in room made for the whole text. Only the bytes up to the
+// conversion's own NUL are kept (a %c of a zero code gives only padding).
+template <class T>
+static void put(Out &o, const char *spec, T v)
+{
+	long avail = (long)*o.size - o.len;
+	int n = snprintf(*o.buf + o.len, (size_t)avail, spec, v);
+	if (n < 0)
+		fatal("out of memory in format");
+	if (n >= avail)
+		snprintf(room(o, n), (size_t)n + 1, spec, v);
+	o.len += (int)strnlen(*o.buf + o.len, (size_t)n);
+}
+
+static void checkwidth(const Spec &sp, const char *fmt)
+{
+	if (sp.width > MAXWIDTH || sp.prec > MAXWIDTH)
+		fatal("width or precision too large in printf(%s)", fmt);
+}
+
+static void putstring(Out &o, Spec sp, const char *s, const char *fmt)
+{
+	size_t n = strlen(s);
+	if (sp.prec > (long)n)
+		sp.prec = -1;  // a precision beyond the string changes nothing
+	if (sp.width < 0 && sp.prec < 0) {
+		append(o, s, (long)n);
+		return;
+	}
+	checkwidth(sp, fmt);
+	char spec[80];
+	buildspec(sp, spec);
+	put(o, spec, s);
+}
+
+// %c: a number gives its character (low 8 bits of the value's integer),
+// the value 0 exactly one NUL byte whatever the width; a string gives its
+// first character, and the empty string only the padding.
+static void putchr(Out &o, Cell *x, const char *spec)
+{
+	unsigned char code;
+	if (x->flags & F_NUM) {
+		double v = getfval(x);
+		if (v == 0) {
+			append(o, "", 1);
+			return;
+		}
+		code = (unsigned char)plat::tobits(v);
+	} else {
+		code = (unsigned char)getsval(x)[0];
+	}
+	put(o, spec, (int)code);
+}
+
+static void convert(Out &o, const Spec &sp, const Text &raw, Cell *x)
+{
+	int cl = fmtclass(sp.letter);
+	if (cl == C_WEIRD) {
+		append(o, raw.p, raw.len);
+		const char *s = getsval(x);
+		append(o, s, (long)strlen(s));
+		return;
+	}
+	if (cl == C_STRING) {
+		putstring(o, sp, getsval(x), raw.fmt);
+		return;
+	}
+	checkwidth(sp, raw.fmt);
+	char spec[80];
+	buildspec(sp, spec);
+	switch (cl) {
+	case C_FLOAT:
+		put(o, spec, getfval(x));
+		break;
+	case C_LONG:
+		put(o, spec, (long)plat::tolong(getfval(x)));
+		break;
+	case C_INT:
+		// With l the build's long (all of it); without, the low bits of
+		// the build's unsigned int.
+		if (sp.lmod)
+			put(o, spec, (unsigned long)(std::make_unsigned_t<plat::klong>)plat::tolong(getfval(x)));
+		else
+			put(o, spec, (unsigned)(std::make_unsigned_t<plat::kint>)plat::tobits(getfval(x)));
+		break;
+	case C_CHAR:
+		putchr(o, x, spec);
+		break;
+	}
+}
+
+int format(char **buf, int *size, const char *fmt, Node *args)
+{
+	Out o{buf, size, 0};
+	const char *s = fmt;
+	while (*s) {
+		if (*s != '%') {
+			const char *e = strchr(s, '%');
+			long n = e ? e - s : (long)strlen(s);
+			append(o, s, n);
+			s += n;
+			continue;
+		}
+		if (s[1] == '%') {
+			append(o, "%", 1);
+			s += 2;
+			continue;
+		}
+		Spec sp;
+		Text raw(fmt);
+		s = cutspec(s, &sp, &raw, &args);
+		if (fmtclass(sp.letter) == C_WEIRD)
+			warning("weird printf conversion %s", raw.p);
+		if (!args)
+			fatal("not enough args in printf(%s)", fmt);
+		Cell *x = evalnode(args);
+		args = args->next;
+		convert(o, sp, raw, x);
+		tempfree(x);
+		if (!sp.letter)
+			break;
+	}
+	*room(o, 0) = 0;
+	for (; args; args = args->next)
+		tempfree(evalnode(args));
+	return o.len;
+}
+
+// The output buffer of one printf or sprintf: the shared one when it is
+// free, so that ordinary calls never allocate; a private one for a call
+// made while another is formatting (a function in its arguments).
+static char *sharedbuf;
+static int sharedsize;
+static bool sharedbusy;
+
+struct Outbuf {
+	char *buf;
+	int size;
+	bool shared;
+	explicit Outbuf(const char *what);
+	~Outbuf();
+	Outbuf(const Outbuf &) = delete;
+	Outbuf &operator=(const Outbuf &) = delete;
+};
+
+Outbuf::Outbuf(const char *what)
+{
+	long want = 3L * recordsize;
+	shared = !sharedbusy;
+	if (shared && sharedbuf) {
+		buf = sharedbuf;
+		size = sharedsize;
+	} else {
+		buf = want <= INT_MAX ? (char *)malloc((size_t)want) : nullptr;
+		if (!buf)
+			fatal("out of memory in %s", what);
+		size = (int)want;
+	}
+	sharedbusy |= shared;
+}
+
+Outbuf::~Outbuf()
+{
+	if (!shared) {
+		free(buf);
+		return;
+	}
+	// A buffer grown far beyond the usual is not kept for good.
+	if (size > 64L * recordsize) {
+		free(buf);
+		buf = nullptr;
+		size = 0;
+	}
+	sharedbuf = buf;
+	sharedsize = size;
+	sharedbusy = false;
+}
+
+// Format by the list: the format expression, then its arguments.
+static int formatlist(Node *list, Outbuf &ob)
+{
+	Cell *x = evalnode(list);
+	Heldstr fmt(x, listinterferes(list->next));
+	int len = format(&ob.buf, &ob.size, fmt.s, list->next);
+	tempfree(x);
+	return len;
+}
+
+Cell *krellsprintf(Node **a, int)
+{
+	Outbuf ob("krellsprintf");
+	formatlist(a[0], ob);
+	// The result ends at the first NUL (a %c of 0 cuts it there).
+	Cell *y = newtemp();
+	y->str = tostring(ob.buf);
+	y->flags = F_STR;
+	return y;
+}
+
+Cell *krellprintf(Node **a, int)
+{
+	Outbuf ob("krellprintf");
+	int len = formatlist(a[0], ob);
+	if (!a[1]) {
+		fwrite(ob.buf, 1, (size_t)len, stdout);
+		if (ferror(stdout))
+			fatal("write error on stdout");
+		return truecell;
+	}
+	FILE *fp = outstream((int)ptoi(a[1]), a[2]);
+	fwrite(ob.buf, 1, (size_t)len, fp);
+	fflush(fp);
+	if (ferror(fp))
+		fatal("write error on %s", streamname(fp));
+	return truecell;
+}
