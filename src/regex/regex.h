@@ -25,3 +25,11 @@ extern const char *matchstart;
 extern int matchlen;
 
 Node *reparse(const char *re);
+
+// Syntax helpers. escapechar reads one escape after a backslash and
+// advances the cursor (never past the terminator); the value may exceed
+// 255 for octal escapes. cclenter expands a bracket expression's text into
+// its member bytes, releasing the argument.
+int escapechar(const char **pp);
+int hexescape(const char **pp);
+char *cclenter(char *cl);

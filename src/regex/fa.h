@@ -1,0 +1,73 @@
+// The compiled automaton and the storage its builders share. Only the
+// files of src/regex include this; everyone else sees fa as opaque.
+// States are sets of positions (leaves of the wrapped parse tree), built
+// on demand into at most FASTATES slots; see states.cpp.
+#pragma once
+#include <cstdint>
+#include "main/platform.h"
+
+constexpr int FASTATES = 32;     // slot 0 plain start, 1 dead, 2..31 built
+constexpr int NCHARS = 257;      // byte values 0..255 and TEXTSTART
+constexpr int FACACHESIZE = 20;
+
+// Limits that keep construction bounded for any text. The 16-bit build's
+// record with its position rows had to fit one 64 KB block.
+constexpr int MAXPOS = plat::is16 ? 5700 : 250000;   // positions of one fa
+constexpr int MAXNODES = 4 * MAXPOS;                  // parse-tree nodes
+constexpr long FOLLOWBUDGET = 1L << 24;               // ints in all follow sets
+constexpr long WORKBUDGET = 1L << 27;                 // steps to build follow sets
+
+// One leaf of the tree: what it reads and which positions may follow it.
+struct posrow {
+	int ptype;        // CHAR, DOT, ALL, CCL, NCCL or FINAL
+	int pvalue;       // CHAR: the character value
+	char *pclass;     // CCL, NCCL: the expanded class text (owned)
+	int *pfollow;     // position set: count, then positions descending
+};
+
+struct fa {
+	char *retext;
+	int fromstart;
+	int hits;                          // saturates; never wraps
+	unsigned char trans[FASTATES][NCHARS];
+	int *sets[FASTATES];
+	int setcap[FASTATES];              // ints allocated for sets[i]; kept across flushes
+	unsigned char accepting[FASTATES];
+	int startstate;
+	int laststate;
+	int finalpos;
+	int stale;
+	int initstate;                     // what the last makeinit returned
+	int held;                          // a caller begins its matches in state 2
+	int pins;                          // nonzero: never evicted from the cache
+	posrow *pos;                       // finalpos + 1 rows, same block as the record
+};
+
+// Process-wide work storage (single-threaded): marks by stamp, so that a
+// new marking costs nothing to clear; posscratch collects a set.
+extern unsigned *posmarks;
+extern unsigned markstamp;
+extern int *posscratch;
+extern int markcap;
+extern int markcount;
+
+void growmarks(int needed, const char *site);
+void newmarks();
+inline void markpos(int p)
+{
+	if (posmarks[p] != markstamp) {
+		posmarks[p] = markstamp;
+		posscratch[++markcount] = p;
+	}
+}
+// Sort the collected positions descending and store the count first.
+void closeset();
+
+fa *buildfa(const char *re, int flag);
+void discardfa(fa *f);
+int makeinit(fa *f, int flag);
+int cgoto(fa *f, int s, int c);
+int inclass(int c, const char *cl);
+[[noreturn]] void retoobig(const char *site);
+void setslot(fa *f, int slot, const int *set, const char *site);
+void restart(fa *f, const char *site);

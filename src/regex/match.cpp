@@ -1,0 +1,100 @@
+// The three matchers. Each step is trans[state][byte]; cgoto runs only for
+// a transition not yet built. The subject's terminating NUL is fed last, so
+// `$` (a CHAR of value 0) matches only at the end.
+#include "krell.h"
+#include "regex/fa.h"
+
+const char *matchstart;
+int matchlen;
+
+// The start state, rebuilt first if the slots were flushed.
+static int beginstate(fa *f)
+{
+	if (f->stale) {
+		f->initstate = makeinit(f, f->fromstart);
+		f->startstate = f->held ? 2 : f->initstate;
+	}
+	return f->startstate;
+}
+
+int rematch(fa *f, const char *subject)
+{
+	int s = beginstate(f);
+	if (f->accepting[s])
+		return 1;
+	for (const unsigned char *p = (const unsigned char *)subject;; p++) {
+		int c = *p;
+		int ns = f->trans[s][c];
+		if (ns == 0)
+			ns = cgoto(f, s, c);
+		s = ns;
+		if (f->accepting[s])
+			return 1;
+		if (c == 0)
+			return 0;
+	}
+}
+
+// The length of the longest match anchored at start beginning in state s,
+// or best if there is none (best is -1, or 0 left by an earlier position).
+static int longest(fa *f, int s, const unsigned char *start, int best)
+{
+	for (const unsigned char *p = start;; p++) {
+		if (f->accepting[s])
+			best = (int)(p - start);
+		int c = *p;
+		int ns = f->trans[s][c];
+		if (ns == 0)
+			ns = cgoto(f, s, c);
+		s = ns;
+		if (s == 1)
+			return best;
+		if (c == 0) {
+			if (f->accepting[s])
+				best = (int)(p - start);
+			return best;
+		}
+	}
+}
+
+// The plain start state for the next start position.
+static int nextstart(fa *f, const char *site)
+{
+	if (f->stale)
+		restart(f, site);
+	return 2;
+}
+
+int pmatch(fa *f, const char *subject)
+{
+	const unsigned char *p = (const unsigned char *)subject;
+	int s = beginstate(f);
+	matchstart = subject;
+	matchlen = -1;
+	for (;; p++) {
+		matchlen = longest(f, s, p, matchlen);
+		if (matchlen >= 0) {
+			matchstart = (const char *)p;
+			return 1;
+		}
+		if (*p == 0)
+			return 0;
+		s = nextstart(f, "out of space in pmatch");
+	}
+}
+
+int nonemptymatch(fa *f, const char *subject)
+{
+	const unsigned char *p = (const unsigned char *)subject;
+	int s = beginstate(f);
+	matchlen = -1;
+	for (; *p != 0; p++) {
+		matchlen = longest(f, s, p, matchlen);
+		if (matchlen > 0) {
+			matchstart = (const char *)p;
+			return 1;
+		}
+		s = nextstart(f, "out of state space");
+	}
+	return 0;
+}

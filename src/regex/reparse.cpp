@@ -1,0 +1,344 @@
+// Regular-expression syntax: the expression lexer retoken, escapes, bracket
+// expressions (expanded by cclenter) and reparse, which builds the parse
+// tree. The descent keeps its open groups on an explicit stack, so no
+// nesting depth, however deep, reaches the C stack.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+#include "regex/fa.h"
+
+static const char *lastre;   // the whole text, quoted in messages
+static const char *prestr;   // scan position
+static int rtok;             // current token (one token of lookahead)
+static int rlxval;           // value of the last CHAR token
+static char *rlxstr;         // class text of the last CCL or NCCL token
+static long nodecount, leafcount;
+
+static char *classbuf;       // raw text of a bracket expression
+static int classsize;
+static char *expandbuf;      // an expanded class
+static int expandsize;
+
+// An open group: the alternation and the concatenation built so far.
+struct reframe {
+	Node *alt;
+	Node *cat;
+};
+static reframe *frames;
+static int framecap;
+
+static int hexval(int c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+int hexescape(const char **pp)
+{
+	const char *p = *pp;
+	int n = 0;
+	for (int i = 0; i < 2 && hexval((unsigned char)*p) >= 0; i++, p++)
+		n = 16 * n + hexval((unsigned char)*p);
+	*pp = p;
+	return n;
+}
+
+int escapechar(const char **pp)
+{
+	const char *p = *pp;
+	int c = (unsigned char)*p;
+	if (c == 0)
+		return 0;       // a trailing backslash: the cursor stays on the end
+	*pp = ++p;
+	switch (c) {
+	case 't': return 9;
+	case 'n': return 10;
+	case 'f': return 12;
+	case 'r': return 13;
+	case 'b': return 8;
+	case '\\': return '\\';
+	case 'x': return hexescape(pp);
+	}
+	if (c >= '0' && c <= '7') {
+		int n = c - '0';
+		for (int i = 0; i < 2 && *p >= '0' && *p <= '7'; i++)
+			n = 8 * n + (*p++ - '0');
+		*pp = p;
+		return n;
+	}
+	return c;
+}
+
+// Messages quoting the whole text are cut so that they fit the message buffer.
+static const char *cut(const char *s, char *buf)
+{
+	const size_t keep = 100;
+	if (strlen(s) <= keep)
+		return s;
+	memcpy(buf, s, keep);
+	strcpy(buf + keep, "...");
+	return buf;
+}
+
+[[noreturn]] static void resyntax()
+{
+	char a[104], b[104];
+	fatal("syntax error in regular expression %s at %s", cut(lastre, a), cut(prestr, b));
+}
+
+[[noreturn]] static void reillegal()
+{
+	char a[104], b[104];
+	fatal("illegal primary in regular expression %s at %s", cut(lastre, a), cut(prestr, b));
+}
+
+// Copy a bracket expression into classbuf; prestr is just after the '['.
+static int classtoken()
+{
+	if (classbuf == nullptr) {
+		classbuf = (char *)malloc(100);
+		if (classbuf == nullptr)
+			fatal("out of space in reg expr %.10s..", lastre);
+		classsize = 100;
+	}
+	int neg = 0;
+	if (*prestr == '^') {
+		neg = 1;
+		prestr++;
+	}
+	long need = 2 * (long)strlen(prestr) + 1;
+	if (need > INT_MAX || !growbuf(&classbuf, &classsize, need, (int)need, nullptr, nullptr))
+		fatal("out of space for reg expr %.10s...", lastre);
+	char *bp = classbuf;
+	for (bool first = true;; first = false) {
+		int c = (unsigned char)*prestr;
+		if (c == '\\') {
+			*bp++ = *prestr++;
+			if (*prestr == 0)
+				fatal("nonterminated character class %.20s...", lastre);
+			*bp++ = *prestr++;
+		} else if (c == '\n') {
+			fatal("newline in character class %.20s...", lastre);
+		} else if (c == 0) {
+			fatal("nonterminated character class %.20s", lastre);
+		} else if (c == ']' && !first) {
+			prestr++;
+			break;
+		} else {
+			*bp++ = *prestr++;
+		}
+	}
+	*bp = 0;
+	rlxstr = tostring(classbuf);
+	return neg ? NCCL : CCL;
+}
+
+static int retoken()
+{
+	int c = (unsigned char)*prestr;
+	if (c == 0)
+		return 0;
+	prestr++;
+	switch (c) {
+	case '(': case ')': case '^': case '$':
+		return c;
+	case '*': return STAR;
+	case '+': return PLUS;
+	case '?': return QUEST;
+	case '.': return DOT;
+	case '|': return OR;
+	case '[': return classtoken();
+	case '\\':
+		rlxval = escapechar(&prestr);
+		// \400 must not alias the start-of-subject marker: like every
+		// escape above 255 it matches nothing.
+		if (rlxval == TEXTSTART)
+			rlxval = 2 * TEXTSTART;
+		return CHAR;
+	}
+	rlxval = c;
+	return CHAR;
+}
+
+// Every node of the tree comes through here, so the size stays bounded.
+static Node *renode(int k, Node *a, Node *b)
+{
+	if (++nodecount > MAXNODES)
+		retoobig(lastre);
+	return mkop2(k, a, b);
+}
+
+static Node *releaf(int k, Node *v)
+{
+	if (++leafcount > MAXPOS - 3)   // room for the wrapping ALL and FINAL
+		retoobig(lastre);
+	return renode(k, nullptr, v);
+}
+
+static void pushframe(int depth)
+{
+	if (depth >= framecap) {
+		int ncap = framecap ? 4 * framecap : 64;
+		reframe *p = (reframe *)realloc(frames, ncap * sizeof(reframe));
+		if (p == nullptr)
+			retoobig(lastre);
+		frames = p;
+		framecap = ncap;
+	}
+	frames[depth] = {nullptr, nullptr};
+}
+
+static bool canbegin(int t)
+{
+	return t == '(' || t == '$' || t == DOT || t == ALL || t == CCL || t == NCCL || t == CHAR;
+}
+
+// An operand; null when a '(' opened a group (pushed as a new frame).
+static Node *reprimary(int *depth)
+{
+	Node *n;
+	switch (rtok) {
+	case DOT: n = releaf(DOT, nullptr); break;
+	case ALL: n = releaf(ALL, nullptr); break;
+	case CHAR: n = releaf(CHAR, itonp(rlxval)); break;
+	case '^': n = releaf(CHAR, itonp(TEXTSTART)); break;
+	case '$': n = releaf(CHAR, itonp(0)); break;
+	case CCL: case NCCL: {
+		char *cl = rlxstr;
+		rlxstr = nullptr;
+		n = releaf(rtok, reinterpret_cast<Node *>(cclenter(cl)));
+		break;
+	}
+	case '(':
+		rtok = retoken();
+		if (rtok == ')') {
+			n = releaf(CCL, reinterpret_cast<Node *>(tostring("")));
+			break;
+		}
+		pushframe(++*depth);
+		return nullptr;
+	default:
+		reillegal();
+	}
+	rtok = retoken();
+	return n;
+}
+
+static Node *repostfix(Node *n)
+{
+	while (rtok == STAR || rtok == PLUS || rtok == QUEST) {
+		n = renode(rtok, n, nullptr);
+		rtok = retoken();
+	}
+	return n;
+}
+
+static Node *closealt(reframe *fr)
+{
+	return fr->alt ? renode(OR, fr->alt, fr->cat) : fr->cat;
+}
+
+// realt / recat / repostfix / reprimary, with the recursion into groups
+// kept in frames[0..depth].
+Node *reparse(const char *re)
+{
+	if (debuglevel)
+		printf("reparse <%s>\n", re);
+	lastre = prestr = re;
+	nodecount = leafcount = 0;
+	rtok = retoken();
+	if (rtok == 0)
+		fatal("empty regular expression");
+	int depth = 0;
+	pushframe(0);
+	for (;;) {
+		Node *item = reprimary(&depth);
+		while (item != nullptr) {
+			item = repostfix(item);
+			reframe *fr = &frames[depth];
+			fr->cat = fr->cat ? renode(CAT, fr->cat, item) : item;
+			if (canbegin(rtok))
+				break;                  // next operand of this concatenation
+			if (rtok == OR) {
+				fr->alt = closealt(fr);
+				fr->cat = nullptr;
+				rtok = retoken();
+				break;
+			}
+			Node *alt = closealt(fr);
+			if (depth == 0) {
+				if (rtok != 0)
+					resyntax();
+				return alt;
+			}
+			if (rtok != ')')
+				resyntax();
+			rtok = retoken();
+			depth--;
+			item = alt;             // the group is an operand of the outer frame
+		}
+	}
+}
+
+static void growexpand(int need, const char *cl, int site)
+{
+	if (!growbuf(&expandbuf, &expandsize, need, 100, nullptr, nullptr)) {
+		if (site == 2)
+			fatal("out of space for character class [%.10s...] 2", cl);
+		fatal("out of space for character class [%.10s...] 3", cl);
+	}
+}
+
+char *cclenter(char *cl)
+{
+	if (expandbuf == nullptr) {
+		expandbuf = (char *)malloc(100);
+		if (expandbuf == nullptr)
+			fatal("out of space for character class [%.10s...] 1", cl);
+		expandsize = 100;
+	}
+	const char *p = cl;
+	int n = 0;
+	while (*p) {
+		int c = (unsigned char)*p;
+		if (c == '\\') {
+			p++;
+			c = escapechar(&p) & 0xFF;
+		} else if (c == '-' && n > 0 && expandbuf[n - 1] != 0 && p[1] != 0) {
+			p++;
+			int hi = (unsigned char)*p;
+			if (hi == '\\') {
+				p++;
+				hi = escapechar(&p) & 0xFF;
+			} else {
+				p++;
+			}
+			int lo = (unsigned char)expandbuf[n - 1];
+			if (lo > hi) {
+				n--;            // a reversed range contributes nothing
+				continue;
+			}
+			for (int i = lo + 1; i <= hi; i++) {
+				growexpand(n + 2, p, 2);
+				expandbuf[n++] = (char)i;
+			}
+			continue;
+		} else {
+			p++;
+		}
+		growexpand(n + 2, p, 3);
+		expandbuf[n++] = (char)c;
+	}
+	expandbuf[n] = 0;
+	if (debuglevel)
+		printf("cclenter: in = |%s|, out = |%s|\n", cl, expandbuf);
+	free(cl);
+	return tostring(expandbuf);
+}

@@ -1,0 +1,126 @@
+// The three matchers on a table of expressions and subjects: anchors, the
+// end marker, leftmost-longest, non-empty matches, classes, escapes and the
+// held start state of continuation matches.
+#include <gtest/gtest.h>
+#include <string>
+#include "krell.h"
+
+namespace {
+
+struct MatchCase {
+	const char *re, *subject;
+	char matcher;        // R rematch, P pmatch, N nonemptymatch; H pmatch held at state 2
+	int found, start, len;
+};
+
+std::string describe(const MatchCase &c)
+{
+	return std::string(1, c.matcher) + " /" + c.re + "/ on \"" + c.subject + "\"";
+}
+
+void check(const MatchCase &c)
+{
+	phase = 0;
+	fa *f = makedfa(c.re, c.matcher == 'R' ? 0 : 1);
+	int saved = getstartstate(f);
+	if (c.matcher == 'H')
+		setstartstate(f, 2);
+	matchstart = nullptr;
+	matchlen = -7;
+	int r;
+	switch (c.matcher) {
+	case 'R': r = rematch(f, c.subject); break;
+	case 'N': r = nonemptymatch(f, c.subject); break;
+	default: r = pmatch(f, c.subject); break;
+	}
+	if (c.matcher == 'H')
+		setstartstate(f, saved);
+	EXPECT_EQ(r, c.found) << describe(c);
+	if (c.matcher == 'R' || !r)
+		return;
+	EXPECT_EQ(matchstart - c.subject, c.start) << describe(c);
+	EXPECT_EQ(matchlen, c.len) << describe(c);
+}
+
+TEST(RegexMatch, TableOfExpressionsAndSubjects)
+{
+	const MatchCase cases[] = {
+		{"x*", "abc", 'P', 1, 0, 0},
+		{"x*", "", 'P', 1, 0, 0},
+		{"$", "abc", 'P', 1, 3, 0},
+		{"^", "abc", 'P', 1, 0, 0},
+		{"^", "", 'P', 1, 0, 0},
+		{"$", "", 'P', 1, 0, 0},
+		{"b+", "abbbc", 'P', 1, 1, 3},
+		{"a|ab", "xab", 'P', 1, 1, 2},
+		{"ab|a", "xab", 'P', 1, 1, 2},
+		{"a*", "baaa", 'P', 1, 0, 0},
+		{"x*$", "abc", 'P', 1, 3, 0},
+		{"c$", "abcc", 'P', 1, 3, 1},
+		{"b$|bc", "abc", 'P', 1, 1, 2},
+		{"(a|b)*c", "ababxabc", 'P', 1, 5, 3},
+		{"^a|b", "cab", 'P', 1, 2, 1},
+		{"^a", "ba", 'P', 0, 0, 0},
+		{"()", "abc", 'P', 1, 0, 0},
+		{"a()b", "xab", 'P', 1, 1, 2},
+		{".", "", 'P', 0, 0, 0},
+		{"[a-c]+", "xxbcaz", 'P', 1, 2, 3},
+		{"[^a-c]+", "abcxyzab", 'P', 1, 3, 3},
+		{"[^a]", "a", 'P', 0, 0, 0},
+		{"[\\xe0-\\xef]+", "ab\xe1\xe2" "c", 'P', 1, 2, 2},
+		{"a.c", "a\xff" "c", 'P', 1, 0, 3},
+		{"\\.", "a.b", 'P', 1, 1, 1},
+		{"\\777", "\xff", 'P', 0, 0, 0},
+		{"\\400", "abc", 'P', 0, 0, 0},
+		{"a\\", "ba", 'P', 1, 1, 1},
+		{"a\\xg", "ab", 'P', 0, 0, 0},
+		{"a+$", "aaxaa", 'P', 1, 3, 2},
+		{"(ab)+", "xababab", 'P', 1, 1, 6},
+		{"x?y?z?", "zy", 'P', 1, 0, 1},
+		{"x*", "abc", 'N', 0, 0, 0},
+		{"b*", "abbc", 'N', 1, 1, 2},
+		{"x*", "", 'N', 0, 0, 0},
+		{"$", "abc", 'N', 0, 0, 0},
+		{"a*", "baaa", 'N', 1, 1, 3},
+		{"^a", "aa", 'N', 1, 0, 1},
+		{"^b", "ab", 'N', 0, 0, 0},
+		{",+", "a,,b", 'N', 1, 1, 2},
+		{"[ \\t]+", "\t x", 'N', 1, 0, 2},
+		{"^a", "ba", 'R', 0, 0, 0},
+		{"a$", "ba", 'R', 1, 0, 0},
+		{"a", "", 'R', 0, 0, 0},
+		{"^$", "", 'R', 1, 0, 0},
+		{"^$", "a", 'R', 0, 0, 0},
+		{"x(^a)", "xa", 'R', 0, 0, 0},
+		{"x(^a)", "a", 'R', 0, 0, 0},
+		{"a$b", "ab", 'R', 0, 0, 0},
+		{"$$", "", 'R', 0, 0, 0},
+		{"a{2}", "a{2}", 'R', 1, 0, 0},
+		{"a{2}", "aa", 'R', 0, 0, 0},
+		{"\\x41", "A", 'R', 1, 0, 0},
+		{"(^a|b)c", "xbc", 'R', 1, 0, 0},
+		{"(^a|b)c", "xac", 'R', 0, 0, 0},
+		{"^a", "a", 'H', 0, 0, 0},
+		{"a", "ba", 'H', 1, 1, 1},
+		{"^a|b", "ab", 'H', 1, 1, 1},
+	};
+	for (auto &c : cases)
+		check(c);
+}
+
+// Field splitting and gsub begin later matches in the plain start state.
+TEST(RegexMatch, HeldStartStateKeepsAnchorFromMatchingAgain)
+{
+	phase = 0;
+	fa *f = makedfa("^a", 1);
+	const char *s = "aaa";
+	ASSERT_EQ(pmatch(f, s), 1);
+	int saved = getstartstate(f);
+	setstartstate(f, 2);
+	EXPECT_EQ(pmatch(f, s + 1), 0);
+	setstartstate(f, saved);
+	EXPECT_EQ(pmatch(f, s + 1), 1);
+	EXPECT_EQ(matchstart, s + 1);
+}
+
+} // namespace
