@@ -92,9 +92,11 @@ Node *recordnode()
 	return mkop1(INDIRECT, valnode(zerocell, S_NONE));
 }
 
+// A refused construct (safe mode) leaves no node: null passes through.
 Node *tostatement(Node *n)
 {
-	n->ncls = N_STAT;
+	if (n != nullptr)
+		n->ncls = N_STAT;
 	return n;
 }
 
@@ -102,6 +104,8 @@ Node *tostatement(Node *n)
 // comparison or logical operator is compared against the null constant.
 Node *truthtest(Node *n)
 {
+	if (n == nullptr)
+		return nullptr;
 	switch (n->kind) {
 	case AND: case BOR: case NOT:
 	case EQ: case NE: case LT: case LE: case GT: case GE:
