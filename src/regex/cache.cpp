@@ -9,8 +9,9 @@
 #include "krell.h"
 #include "regex/fa.h"
 
-static fa **facache;
-static int nfacache, facachecap;
+fa **facache;
+int nfacache;
+static int facachecap;
 
 static void addentry(fa *f)
 {
@@ -71,6 +72,13 @@ void discardfa(fa *f)
 	}
 	free(f->retext);
 	free(f);
+}
+
+void resetfacache()
+{
+	for (int i = 0; i < nfacache; i++)
+		discardfa(facache[i]);
+	nfacache = 0;
 }
 
 void pinfa(fa *f)

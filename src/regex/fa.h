@@ -63,6 +63,11 @@ inline void markpos(int p)
 // Sort the collected positions descending and store the count first.
 void closeset();
 
+// The run-time cache, in entry order; resetfacache empties it (tests).
+extern fa **facache;
+extern int nfacache;
+void resetfacache();
+
 fa *buildfa(const char *re, int flag);
 void discardfa(fa *f);
 int makeinit(fa *f, int flag);

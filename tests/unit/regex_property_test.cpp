@@ -1,0 +1,307 @@
+// The automata against a reference matcher written here: random expressions
+// are generated as trees, printed as text, compiled by makedfa and matched
+// with all three matchers; the reference computes, by plain set arithmetic
+// on the same tree, which spans of the subject each node matches. Some
+// expressions need far more states than the 30 slots hold, so the flush and
+// rebuild paths run (the test checks that they did).
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "krell.h"
+#include "regex/fa.h"
+
+namespace {
+
+enum RKind { Chr, Dot, Ccl, Nccl, Empty, Cat, Or, Star, Plus, Quest };
+
+struct RNode {
+	RKind kind;
+	int c;               // Chr: byte, 0 for $, TEXTSTART for ^
+	std::string cl;      // Ccl, Nccl: members
+	std::string src;     // Ccl, Nccl: as written between the brackets
+	int l, r;
+};
+
+// The subject as the automaton sees it: TEXTSTART, the bytes, the end (0).
+using Syms = std::vector<int>;
+using Ends = uint64_t;   // bit b: a match can end before symbol b
+
+struct Ref {
+	std::vector<RNode> t;
+	std::vector<std::vector<Ends>> memo;
+	std::vector<std::vector<char>> done;
+	Syms x;
+
+	bool member(const std::string &cl, int c)
+	{
+		return c != 0 && c != TEXTSTART && cl.find((char)c) != std::string::npos;
+	}
+
+	Ends after(int n, int a, Ends from)
+	{
+		Ends out = 0;
+		for (int m = 0; m < (int)x.size() + 1; m++)
+			if (from >> m & 1)
+				out |= ends(n, m);
+		(void)a;
+		return out;
+	}
+
+	Ends closure(int n, Ends reach)
+	{
+		for (;;) {
+			Ends more = reach | after(n, 0, reach);
+			if (more == reach)
+				return reach;
+			reach = more;
+		}
+	}
+
+	Ends ends(int n, int a)
+	{
+		if (done[n][a])
+			return memo[n][a];
+		const RNode &k = t[n];
+		int L = (int)x.size();
+		Ends e = 0;
+		bool in = a < L;
+		switch (k.kind) {
+		case Chr: if (in && x[a] == k.c) e = Ends(1) << (a + 1); break;
+		case Dot: if (in && x[a] != 0 && x[a] != TEXTSTART) e = Ends(1) << (a + 1); break;
+		case Ccl: if (in && member(k.cl, x[a])) e = Ends(1) << (a + 1); break;
+		case Nccl:
+			if (in && x[a] != 0 && x[a] != TEXTSTART && !member(k.cl, x[a]))
+				e = Ends(1) << (a + 1);
+			break;
+		case Empty: e = Ends(1) << a; break;
+		case Cat: e = after(k.r, a, ends(k.l, a)); break;
+		case Or: e = ends(k.l, a) | ends(k.r, a); break;
+		case Star: e = closure(k.l, Ends(1) << a); break;
+		case Plus: e = closure(k.l, ends(k.l, a)); break;
+		case Quest: e = (Ends(1) << a) | ends(k.l, a); break;
+		}
+		done[n][a] = 1;
+		memo[n][a] = e;
+		return e;
+	}
+
+	void subject(const std::string &s)
+	{
+		x.assign(1, TEXTSTART);
+		for (unsigned char c : s)
+			x.push_back(c);
+		x.push_back(0);
+		memo.assign(t.size(), std::vector<Ends>(x.size() + 1));
+		done.assign(t.size(), std::vector<char>(x.size() + 1));
+	}
+
+	bool rematch(int root)
+	{
+		int n = (int)x.size() - 2;
+		for (int a = 0; a <= n + 1; a++)
+			if (ends(root, a))
+				return true;
+		return false;
+	}
+
+	// Leftmost-longest: the start position and length, or -1.
+	std::pair<int, int> pmatch(int root, bool nonempty, bool held)
+	{
+		int n = (int)x.size() - 2;
+		for (int i = 0; i <= n - (nonempty ? 1 : 0); i++) {
+			int best = -1;
+			for (int a = (i == 0 && !held) ? 0 : i + 1; a <= i + 1; a++) {
+				Ends e = ends(root, a);
+				for (int b = 0; b <= n + 2; b++)
+					if (e >> b & 1)
+						best = std::max(best, std::max(0, std::min(b, n + 1) - (i + 1)));
+			}
+			if (nonempty ? best > 0 : best >= 0)
+				return {i, best};
+		}
+		return {-1, -1};
+	}
+};
+
+struct Gen {
+	std::mt19937 rng;
+	Ref *ref;
+
+	int pick(int n) { return (int)(rng() % n); }
+
+	int add(RNode k)
+	{
+		ref->t.push_back(k);
+		return (int)ref->t.size() - 1;
+	}
+
+	int leaf()
+	{
+		static const char *classes[][2] = {
+			{"ab", "ab"}, {"a-b", "ab"}, {"b-c", "bc"}, {"c", "c"}, {"\\x61c", "ac"},
+		};
+		switch (pick(12)) {
+		case 0: return add({Dot, 0, "", "", -1, -1});
+		case 1: case 2: {
+			int i = pick(5);
+			return add({pick(3) ? Ccl : Nccl, 0, classes[i][1], classes[i][0], -1, -1});
+		}
+		case 3: return add({Chr, TEXTSTART, "", "", -1, -1});
+		case 4: return add({Chr, 0, "", "", -1, -1});
+		case 5: return add({Empty, 0, "", "", -1, -1});
+		default: return add({Chr, "abc"[pick(3)], "", "", -1, -1});
+		}
+	}
+
+	int expr(int depth)
+	{
+		if (depth == 0 || pick(4) == 0)
+			return leaf();
+		switch (pick(6)) {
+		case 0: case 1: { int l = expr(depth - 1); int r = expr(depth - 1); return add({Cat, 0, "", "", l, r}); }
+		case 2: { int l = expr(depth - 1); int r = expr(depth - 1); return add({Or, 0, "", "", l, r}); }
+		case 3: { int l = expr(depth - 1); return add({Star, 0, "", "", l, -1}); }
+		case 4: { int l = expr(depth - 1); return add({Plus, 0, "", "", l, -1}); }
+		default: { int l = expr(depth - 1); return add({Quest, 0, "", "", l, -1}); }
+		}
+	}
+
+	// [ab]*a followed by k atoms: about 2^k states, so the slots overflow.
+	int blowup(int k)
+	{
+		int any = add({Ccl, 0, "ab", "ab", -1, -1});
+		int n = add({Cat, 0, "", "", add({Star, 0, "", "", any, -1}), add({Chr, 'a', "", "", -1, -1})});
+		for (int i = 0; i < k; i++) {
+			int atom = pick(4) ? add({Ccl, 0, "ab", "ab", -1, -1}) : add({Dot, 0, "", "", -1, -1});
+			n = add({Cat, 0, "", "", n, atom});
+		}
+		if (pick(3) == 0)
+			n = add({Cat, 0, "", "", n, add({Chr, 0, "", "", -1, -1})});
+		return n;
+	}
+};
+
+// Text whose parse is the same tree: parentheses add no node.
+std::string print(const Ref &ref, int n, bool atstart)
+{
+	const RNode &k = ref.t[n];
+	auto group = [&](int m) { return "(" + print(ref, m, true) + ")"; };
+	switch (k.kind) {
+	case Chr:
+		if (k.c == TEXTSTART)
+			return atstart ? "^" : "(^)";
+		if (k.c == 0)
+			return "$";
+		return std::string(1, (char)k.c);
+	case Dot: return ".";
+	case Ccl: return "[" + k.src + "]";
+	case Nccl: return "[^" + k.src + "]";
+	case Empty: return "()";
+	case Cat: {
+		RKind lk = ref.t[k.l].kind, rk = ref.t[k.r].kind;
+		std::string l = lk == Or ? group(k.l) : print(ref, k.l, atstart);
+		std::string r = rk == Or || rk == Cat ? group(k.r) : print(ref, k.r, false);
+		return l + r;
+	}
+	case Or: {
+		std::string r = ref.t[k.r].kind == Or ? group(k.r) : print(ref, k.r, true);
+		return print(ref, k.l, true) + "|" + r;
+	}
+	default: {
+		RKind ck = ref.t[k.l].kind;
+		std::string s = (ck == Cat || ck == Or) ? group(k.l) : print(ref, k.l, atstart);
+		return s + (k.kind == Star ? "*" : k.kind == Plus ? "+" : "?");
+	}
+	}
+}
+
+std::string randsubject(Gen &g, int maxlen, const char *alpha)
+{
+	std::string s;
+	int n = g.pick(maxlen + 1), na = (int)strlen(alpha);
+	for (int i = 0; i < n; i++)
+		s += alpha[g.pick(na)];
+	return s;
+}
+
+struct Tally {
+	int cases = 0, flushes = 0;
+};
+
+void checkall(Ref &ref, int root, const std::string &re, Gen &g, int nsubjects, int maxlen,
+	      const char *alpha, Tally &tally)
+{
+	phase = 0;
+	fa *f0 = makedfa(re.c_str(), 0);
+	pinfa(f0);
+	fa *f1 = makedfa(re.c_str(), 1);
+	for (int j = 0; j < nsubjects; j++) {
+		std::string s = randsubject(g, maxlen, alpha);
+		ref.subject(s);
+		const char *sub = s.c_str();
+		std::string what = "/" + re + "/ on \"" + s + "\"";
+		ASSERT_EQ(rematch(f0, sub), ref.rematch(root)) << "rematch " << what;
+		tally.flushes += f0->stale;
+		for (int held = 0; held <= 1; held++) {
+			int saved = getstartstate(f1);
+			if (held)
+				setstartstate(f1, 2);
+			for (int ne = 0; ne <= 1; ne++) {
+				auto want = ref.pmatch(root, ne, held);
+				int r = ne ? nonemptymatch(f1, sub) : pmatch(f1, sub);
+				tally.flushes += f1->stale;
+				ASSERT_EQ(r, want.first >= 0) << (ne ? "nonemptymatch " : "pmatch ")
+							       << (held ? "held " : "") << what;
+				if (r) {
+					ASSERT_EQ(matchstart - sub, want.first) << what;
+					ASSERT_EQ(matchlen, want.second) << what;
+				}
+				tally.cases++;
+			}
+			if (held)
+				setstartstate(f1, saved);
+		}
+	}
+	unpinfa(f0);
+}
+
+TEST(RegexProperty, RandomExpressionsAgreeWithReferenceMatcher)
+{
+	Gen g{std::mt19937(12345), nullptr};
+	Tally tally;
+	for (int i = 0; i < 2500; i++) {
+		Ref ref;
+		g.ref = &ref;
+		int root = g.expr(1 + i % 5);
+		std::string re = print(ref, root, true);
+		checkall(ref, root, re, g, 12, 12, "abcx", tally);
+		if (HasFatalFailure())
+			return;
+	}
+	EXPECT_GT(tally.cases, 50000);
+}
+
+TEST(RegexProperty, AutomataNeedingManyStatesSurviveFlushes)
+{
+	Gen g{std::mt19937(777), nullptr};
+	Tally tally;
+	for (int i = 0; i < 120; i++) {
+		Ref ref;
+		g.ref = &ref;
+		int root = g.blowup(5 + i % 4);
+		if (i % 3 == 0) {   // alternatives and anchors around the blow-up
+			int other = g.expr(3);
+			root = g.add({Or, 0, "", "", root, other});
+		}
+		std::string re = print(ref, root, true);
+		checkall(ref, root, re, g, 25, 40, i % 5 ? "ab" : "abc", tally);
+		if (HasFatalFailure())
+			return;
+	}
+	EXPECT_GT(tally.flushes, 100);
+}
+
+} // namespace
