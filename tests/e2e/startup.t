@@ -37,7 +37,7 @@ stdin: a b c d e f g h
 out: g 8
 
 === mr-zero-and-missing-keep-the-defaults
-args: -mr 0 -mf
+args: -mr 0 -mf x
 prog: BEGIN { print "ok" }
 out: ok
 
@@ -165,11 +165,9 @@ operands: 10 9 abc abd
 out: 0 1
 
 === newline-in-v-value-is-a-syntax-error
-args: -v 'x=a
-b'
+args!: -v 'x=a\nb'
 prog: BEGIN { print "not run" }
-err: PROG: newline in string a
-b... at source line 1
+err!: PROG: newline in string a\nb... at source line 1\n
 status: 2
 
 === safe-mode-has-no-environ
@@ -244,9 +242,12 @@ err~: division by zero
 status: 2
 
 === mathcheck-warning-goes-on-with-one
+# Only the 16-bit build's math library reports errors.
+builds: krell
 prog: BEGIN { x = log(-1); print "x=" x }
 out: x=1
 err<<END
+log: DOMAIN error
 PROG: log argument out of domain
  source line number 1
 END
