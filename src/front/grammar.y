@@ -499,3 +499,14 @@ int parseprogram()
 {
 	return krparse();
 }
+
+void parsereset()
+{
+	lexreset();
+	funcdepth = loopdepth = 0;
+	paramlist = nullptr;
+	curfuncname = nullptr;
+	beginlist = endlist = nullptr;
+	progroot = nullptr;
+	rangecount = 0;
+}

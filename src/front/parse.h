@@ -10,3 +10,7 @@ int parseprogram();
 extern int funcdepth;          // inside a function definition
 extern Node *paramlist;        // parameters of the function being defined
 extern const char *curfuncname; // its name, or null
+
+// Start over on a new program text: parser, lexer and tree state (a test
+// harness parses many programs in one process).
+void parsereset();

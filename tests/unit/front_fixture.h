@@ -1,0 +1,23 @@
+// Shared set-up for the front-end tests: one global symbol table with the
+// built-in variables, and a fresh lexer and parser on a given program text.
+// Syntax errors go to standard error, captured so tests can read them.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "krell.h"
+
+inline void frontsetup(const char *text, bool safe = false)
+{
+	if (globaltab == nullptr) {
+		globaltab = makesymtab(NSYMTAB);
+		setbuiltins();
+	}
+	progname = "krell";
+	progtext = text;
+	phase = 1;
+	safemode = safe;
+	debuglevel = 0;
+	errorflag = 0;
+	nsyntaxerrors = 0;
+	parsereset();
+}
