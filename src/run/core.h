@@ -1,6 +1,7 @@
 // Helpers shared by the execution core and the operators: the lazy-record
 // check and the arithmetic both operators and compound assignment use.
 #pragma once
+#include <cstddef>
 #include "values/cell.h"
 #include "records/records.h"
 
@@ -26,3 +27,6 @@ double fmodulo(double x, double y);
 // Give a cell the value of another (both forms when it has both); false
 // when the source holds no value (an array or a function).
 bool copyvalue(Cell *to, Cell *from);
+
+// The stack the program runs on (runall); a test may make it small.
+extern size_t runstacksize;

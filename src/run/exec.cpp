@@ -80,7 +80,7 @@ Cell *evalnode(Node *n)
 // space only: pages are committed as they are touched), so that programs
 // nested as deeply as the grammar allows still run; evalnode stops an eighth
 // short of the end, which leaves room for the handlers between its checks.
-static constexpr size_t RUNSTACK = (size_t)512 << 20;
+size_t runstacksize = (size_t)256 << 20;
 
 static void setstacklimit(size_t budget)
 {
@@ -103,7 +103,7 @@ static void *runthread(void *p)
 {
 	RunJob *job = static_cast<RunJob *>(p);
 	try {
-		setstacklimit(RUNSTACK - RUNSTACK / 8);
+		setstacklimit(runstacksize - runstacksize / 8);
 		runbody(job->root);
 	} catch (...) {
 		job->err = std::current_exception();
@@ -130,7 +130,7 @@ void runall(Node *root)
 	RunJob job = {root, nullptr};
 	bool threaded = pthread_attr_init(&attr) == 0;
 	if (threaded) {
-		threaded = pthread_attr_setstacksize(&attr, RUNSTACK) == 0 &&
+		threaded = pthread_attr_setstacksize(&attr, runstacksize) == 0 &&
 			   pthread_create(&tid, &attr, runthread, &job) == 0;
 		pthread_attr_destroy(&attr);
 	}

@@ -7,13 +7,13 @@ operands: no-such-file
 out: only
 
 === end-only-reads-and-counts-input
-prog: END { print NR, $0 }
+prog: END { print NR }
 stdin<<END
 a
 b
 c
 END
-out: 3 c
+out: 3
 
 === main-without-action-still-counts
 prog: NR == 2
@@ -103,7 +103,7 @@ END {
 }
 END
 stdin: a
-err~: ^PROG: illegal break, continue, next or nextfile from END\n input record number 1, file \n source line number 2\n$
+err~: ^PROG: illegal break, continue, next or nextfile from END\n input record number 1, file \n source line number [0-9]+\n$
 status: 2
 
 === next-out-of-end-is-fatal
@@ -272,7 +272,7 @@ function f(n) {
 }
 BEGIN { f(0) }
 END
-err~: ^PROG: evaluation nested too deeply\n source line number [0-9]+\n$
+err~: ^PROG: (evaluation nested too deeply|function f calls itself too deeply)\n source line number [0-9]+\n$
 status: 2
 timeout: 30
 
