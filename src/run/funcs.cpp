@@ -179,7 +179,7 @@ Cell *callfunc(Node **a, int)
 	if (framestack == nullptr)
 		newstack(s);
 	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply (%d levels)", s, calldepth);
+		fatal("function %s calls itself too deeply", s);
 	DepthGuard depth;
 	int ncall = 0;
 	for (Node *p = a[1]; p; p = p->next)

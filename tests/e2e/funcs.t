@@ -1,0 +1,248 @@
+# User-defined functions: scalars by value, arrays by reference, missing
+# parameters as locals, arrays made in the caller's variables, the frame
+# stack, return values, the argument limit and the call errors.
+
+=== recursion-150-deep-grows-the-frame-stack
+args: -d
+prog: function f(n) { return n ? 1 + f(n - 1) : 0 } BEGIN { print "depth", f(149) }
+out~: calling f, 1 args \(1 in defn\), fp=149\nevaluate args\[0\], fp=149:\n[\s\S]*start exec of f, fp=150\n[\s\S]*\ndepth 150\n
+
+=== deep-recursion-tens-of-thousands
+prog<<END
+function d(n) { return n ? 1 + d(n - 1) : 0 }
+function sum(n, acc) { if (n == 0) return acc; return sum(n - 1, acc + n) }
+BEGIN { print d(50000), sum(30000, 0) }
+END
+out: 50000 450015000
+timeout: 60
+
+=== runaway-recursion-names-the-function
+prog<<END
+function forever(n) {
+	return forever(n + 1)
+}
+BEGIN { forever(0) }
+END
+err~: ^PROG: function forever calls itself too deeply\n source line number [0-9]+\n$
+status: 2
+timeout: 60
+
+=== mutual-runaway-recursion-names-a-function
+prog<<END
+function ping(n) { return pong(n + 1) }
+function pong(n) { return ping(n + 1) }
+BEGIN { ping(0) }
+END
+err~: ^PROG: function (ping|pong) calls itself too deeply\n
+status: 2
+timeout: 60
+
+=== missing-parameters-are-fresh-locals
+prog<<END
+function f(a, b) { b = b + 1; return a + b }
+function g(x,   loc) { r = loc; loc = x; return r }
+BEGIN { print f(2), f(2); print "[" g(1) "]" "[" g(2) "]" }
+END
+out<<END
+3 3
+[][]
+END
+
+=== scalar-arguments-are-copies
+prog<<END
+function change(v) { v = v "x"; return v }
+{ s = "keep"; print change(s), s; print change($2), $2 }
+END
+stdin: a b
+out<<END
+keepx keep
+bx b
+END
+
+=== array-arguments-are-references
+prog<<END
+function fill(arr, n,   i) { for (i = 1; i <= n; i++) arr[i] = i * i }
+function drop(arr) { delete arr[2] }
+function wipe(arr) { delete arr }
+BEGIN {
+	a["x"] = 1
+	fill(a, 3); print a["x"], a[1], a[3]
+	drop(a); print (2 in a)
+	wipe(a); for (k in a) print "left", k
+	print "done"
+}
+END
+out<<END
+1 1 9
+0
+done
+END
+
+# v, w and u are never subscripted in the main program, so they are
+# plain variables until a call hands them an array.
+=== function-makes-array-in-callers-variable
+prog<<END
+function fill(arr) { arr["x"] = 1 }
+function show(arr,   k) { for (k in arr) print k, arr[k] }
+function count(arr,   k, n) { for (k in arr) n++; return n }
+function pass(p) { fill(p); return p["x"] }
+function viasplit(p) { return split("a b c", p) }
+function third(arr) { return arr[3] }
+BEGIN {
+	fill(v); show(v)
+	print pass(w); show(w)
+	print viasplit(u), third(u)
+	fill(v); fill(v); print count(v)
+	x = 5; fill(x); show(x)
+}
+END
+out<<END
+x 1
+1
+x 1
+3 c
+1
+x 1
+END
+
+# A constant, a field, the record, an element or an expression has no
+# variable to take the array: it is freed when the call returns, and the
+# argument keeps its value.
+=== array-not-handed-to-what-cannot-hold-it
+prog<<END
+function fill(arr,   k, n) { arr["x"] = 1; for (k in arr) n++; return n }
+{
+	print fill(1), 1
+	print fill($1), $1
+	print fill($0), $0
+	print fill($1 $2), $1
+	e["k"] = "v"; print fill(e["k"]), e["k"]
+}
+END
+stdin: a b
+out<<END
+1 1
+1 a
+1 a b
+1 a
+1 v
+END
+
+=== element-argument-deleted-during-the-call
+prog<<END
+function f(p) { delete e; p[1] = 1; return p[1] }
+BEGIN { e["k"] = "v"; print f(e["k"]); n = 0; for (k in e) n++; print n }
+END
+out<<END
+1
+0
+END
+
+=== no-return-value-equals-zero-and-empty
+prog<<END
+function none() { }
+function bare() { return }
+function ends(x) { x = 5 }
+BEGIN {
+	a = none() == 0; b = none() == ""; c = length(none())
+	print a, b, c
+	a = bare() == 0; b = bare() == ""; c = ends(1) == ""
+	print a, b, c
+}
+END
+out<<END
+1 1 0
+1 1 1
+END
+
+=== return-keeps-both-forms
+prog<<END
+function num() { return 1e6 }
+function str() { return "10" }
+function both() { return $1 }
+{ print num(), (str() < 9), (both() == 3), both() }
+END
+stdin: 3.0
+out: 1000000 1 1 3.0
+
+=== arguments-are-evaluated-in-order-before-the-call
+prog<<END
+function show(tag) { printf "%s ", tag; return tag }
+function three(a, b, c) { return a b c }
+BEGIN { print three(show(1), show(2), show(3)) }
+END
+out: 1 2 3 123
+
+=== recursion-with-local-arrays
+prog<<END
+function walk(n,   seen, k, c) {
+	seen[n] = 1
+	if (n > 0) c = walk(n - 1)
+	for (k in seen) c++
+	return c
+}
+BEGIN { print walk(300) }
+END
+out: 301
+
+=== parameter-limit-counts-arguments-and-parameters
+prog<<END
+function f(a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20,a21,a22,a23,a24,a25,a26) { return a1 a24 "|" a25 }
+BEGIN { print f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24) }
+END
+out: 124|
+
+=== parameter-limit-exceeded-is-fatal
+prog<<END
+function f(a1,a2,a3,a4,a5,a6,a7,a8,a9,a10,a11,a12,a13,a14,a15,a16,a17,a18,a19,a20,a21,a22,a23,a24,a25,a26) { return a1 }
+BEGIN { print f(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25) }
+END
+err<<END
+PROG: function f has 51 arguments, limit 50
+ source line number 2
+END
+status: 2
+
+=== extra-arguments-warn-and-run
+prog<<END
+function one(a) { return a }
+BEGIN { print one(1, x = 2), x; print one(3, 4) }
+END
+out<<END
+1 2
+3
+END
+err<<END
+PROG: function one called with 2 args, uses only 1
+ source line number 2
+PROG: function one called with 2 args, uses only 1
+ source line number 2
+END
+
+=== calling-an-undefined-function-is-fatal
+prog: BEGIN { print "before"; nosuch(1) }
+out: before
+err<<END
+PROG: calling undefined function nosuch
+ source line number 1
+END
+status: 2
+
+=== function-as-argument-is-fatal
+prog<<END
+function g() { return 1 }
+function f(x) { return x }
+BEGIN { f(g) }
+END
+err~: ^PROG: can't use function g as argument in f\n
+status: 2
+
+=== exit-inside-a-call-then-calls-from-end
+prog<<END
+function down(n) { if (n == 0) exit 3; return down(n - 1) }
+function twice(x) { return 2 * x }
+BEGIN { down(120) }
+END { print twice(21) }
+END
+out: 42
+status: 3
