@@ -9,6 +9,7 @@
 #include <ctime>
 #include "krell.h"
 #include "run/held.h"
+#include "run/hold.h"
 #include "run/random.h"
 
 // A length or position as the build's int (16 bits in krell).
@@ -48,10 +49,8 @@ static double atan2op(Cell *x, Node **rest)
 		warning("atan2 requires two arguments; returning 1.0");
 		return 1;
 	}
-	// x's number first: evaluating y may free x's cell.
-	double xv = getfval(x);
 	Cell *y = evalnode(*rest);
-	double u = std::atan2(xv, getfval(y));
+	double u = std::atan2(getfval(x), getfval(y));
 	tempfree(y);
 	*rest = (*rest)->next;
 	return u;
@@ -92,6 +91,7 @@ Cell *builtin(Node **a, int)
 	int code = (int)ptoi(a[0]);
 	Node *rest = a[1]->next;
 	Cell *x = evalnode(a[1]);
+	Held held(a[1], x);  // atan2 evaluates its second argument meanwhile
 	double u = 0;
 
 	switch (code) {
@@ -144,11 +144,13 @@ static Cell *strtemp(const char *s, int n)
 
 Cell *substr(Node **a, int)
 {
+	// The string is read after the other operands ran (substr(s, s = 2)
+	// takes "2"); an element deleted meanwhile stays pinned until then.
 	Cell *x = evalnode(a[0]);
-	Heldstr held(x, mayinterfere(a[1]) || mayinterfere(a[2]));
-	const char *s = held.s;
+	Held held(a[0], x);
 	Cell *y = evalnode(a[1]);
 	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
+	const char *s = getsval(x);
 
 	size_t len = strlen(s);
 	if (len == 0) {
@@ -189,7 +191,10 @@ Cell *substr(Node **a, int)
 
 Cell *strindex(Node **a, int)
 {
+	// s is taken before t is evaluated: index(x, x = "b") searches the
+	// old x.
 	Cell *x = evalnode(a[0]);
+	Held pin(a[0], x);
 	Heldstr held(x, mayinterfere(a[1]));
 	const char *s = held.s;
 	Cell *y = evalnode(a[1]);

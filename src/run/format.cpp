@@ -11,6 +11,7 @@
 #include "krell.h"
 #include "run/format.h"
 #include "run/held.h"
+#include "run/hold.h"
 
 // A width or precision beyond this is a fatal error: the text could not be
 // produced in reasonable time or held in an int-sized buffer.
@@ -363,6 +364,7 @@ Outbuf::~Outbuf()
 static int formatlist(Node *list, Outbuf &ob)
 {
 	Cell *x = evalnode(list);
+	Held pin(list, x);
 	Heldstr fmt(x, listinterferes(list->next));
 	int len = format(&ob.buf, &ob.size, fmt.s, list->next);
 	tempfree(x);

@@ -1,0 +1,242 @@
+# Built-in functions: length, the math functions, int, rand and srand,
+# system, toupper and tolower, fflush, substr and index.
+
+# --- length and int
+
+=== length-forms-measure-the-record-or-the-value
+prog: { print length, length(), length($0), length(12345), length(0.1 + 0.2), length("") }
+stdin: hello world
+out: 11 11 11 5 3 0
+
+=== int-truncates-toward-zero
+prog: BEGIN { print int(-3.7), int("3abc"), int(3.99), int(1e20 + 0.5), int("x") }
+out: -3 3 3 100000000000000000000 0
+
+=== length-is-a-16-bit-int-in-krell
+prog: BEGIN { s = "x"; for (i = 0; i < 15; i++) s = s s; print length(s), index(s "y", "y") }
+out: 32768 32769
+out@krell: -32768 -32767
+
+# --- substr
+
+=== substr-clamps-start-and-length
+prog<<END
+BEGIN {
+	s = "hello"
+	print "<" substr(s, 2) "><" substr(s, 0, 2) "><" substr(s, -1, 3) ">"
+	print "<" substr(s, 2, 100) "><" substr(s, 6) "><" substr(s, 3, -1) "><" substr("", 1, 5) ">"
+	print "<" substr(s, 1.9, 2.9) "><" substr(s, 5, 1) "><" substr(s, 0) "><" substr(12345, 2, 3) ">"
+	print "<" substr(s, -1e10, 2) "><" substr(s, 1e10) ">"
+}
+END
+out<<END
+<ello><he><hel>
+<ello><><><>
+<he><o><hello><234>
+<he><>
+END
+out@krell<<END
+<ello><he><hel>
+<ello><><><>
+<he><o><hello><234>
+<he><hello>
+END
+
+=== substr-huge-length-saturates-in-krell32-wraps-in-krell
+prog: BEGIN { print "<" substr("hello", 2, 1e10) ">" }
+out: <ello>
+out@krell: <>
+
+=== substr-of-a-field
+prog: { print substr($2, 2, 2) }
+stdin: abc defgh
+out: ef
+
+# --- index
+
+=== index-finds-the-first-place
+prog: BEGIN { print index("hello", "l"), index("hello", ""), index("", ""), index("", "a"), index("abc", "abcd"), index(12345, 34), index("aAa", "A") }
+out: 3 1 0 0 0 3 2
+
+# --- operands changed or freed while another is evaluated
+
+=== index-searches-the-string-taken-before-the-pattern-ran
+prog: BEGIN { x = "abc"; print index(x, x = "b"), x }
+out: 2 b
+
+=== index-of-an-element-deleted-by-the-pattern
+prog<<END
+function f() { delete a; return "b" }
+BEGIN { a[1] = "abc"; print index(a[1], f()) }
+END
+out: 2
+
+=== substr-of-an-element-deleted-by-the-start
+prog<<END
+function f() { delete a; return 2 }
+BEGIN { a[1] = "hello"; print substr(a[1], f()), (1 in a) }
+END
+out: ello 0
+
+=== atan2-of-an-element-deleted-by-the-second-argument
+prog<<END
+function f() { delete a; return -1 }
+BEGIN { a[1] = 0; printf "%.4f\n", atan2(a[1], f()) }
+END
+out: 3.1416
+
+# --- math
+
+=== atan2-and-the-trigonometric-functions
+prog: BEGIN { printf "%.5f %.5f %.5f %.5f\n", atan2(0, -1), atan2(1, 0), sin(0), cos(0) }
+out: 3.14159 1.57080 0.00000 1.00000
+
+=== sqrt-exp-log
+prog: BEGIN { print sqrt(16), exp(0), log(1), int(log(exp(2)) + 0.5) }
+out: 4 1 0 2
+
+=== atan2-with-one-argument-warns-and-yields-1
+prog: BEGIN { print atan2(1) }
+out: 1
+err<<END
+PROG: atan2 requires two arguments; returning 1.0
+ source line number 1
+END
+
+=== surplus-arguments-warn-and-are-still-evaluated
+prog: BEGIN { x = sqrt(4, 9, y++); z = atan2(0, 1, y++); print x, z, y }
+out: 2 0 2
+err<<END
+PROG: warning: function has too many arguments
+ source line number 1
+PROG: warning: function has too many arguments
+ source line number 1
+END
+
+=== toupper-ignores-surplus-arguments
+prog: BEGIN { print toupper("a", y++), y + 0 }
+out: A 0
+
+=== math-errors-pass-through-in-krell32
+prog: BEGIN { print log(0), exp(1000), (sqrt(-1) "" ~ /nan/), (log(-1) "" ~ /nan/) }
+builds: krell32
+out: -inf inf 1 1
+
+=== math-errors-warn-and-yield-1-in-krell
+prog: BEGIN { print log(0), exp(1000), sqrt(-1) }
+builds: krell
+out: 1 1 1
+err<<END
+log: RANGE error
+PROG: log result out of range
+ source line number 1
+exp: RANGE error
+PROG: exp result out of range
+ source line number 1
+sqrt: DOMAIN error
+PROG: sqrt argument out of domain
+ source line number 1
+END
+
+# --- rand and srand
+
+=== rand-without-srand
+prog: BEGIN { print rand(), rand(), rand(), rand() }
+out: 0 0.00197079 0.083262 0.353285
+out@krell: 0.00125126 0.563585 0.193304 0.808741
+
+=== srand-returns-the-new-seed-and-restarts-the-sequence
+prog<<END
+BEGIN {
+	print srand(5)
+	a = rand(); b = rand()
+	print srand(5), srand(5.9)
+	print (a == rand()), (b == rand())
+	print a, b
+	print srand(7), srand(9)
+}
+END
+out<<END
+5
+5 5
+1 1
+0.000895813 0.311649
+7 9
+END
+out@krell<<END
+5
+5 5
+1 1
+0.001648 0.875668
+7 9
+END
+
+=== srand-truncates-the-seed-to-the-build-int
+prog: BEGIN { print srand(-1), rand(); print srand(40000), rand() }
+out<<END
+-1 0.800022
+40000 0.166507
+END
+out@krell<<END
+-1 0.532243
+-25536 0.987487
+END
+
+=== srand-without-argument-takes-the-time
+prog: BEGIN { t = srand(); print (t > 1700000000 && t < 4000000000) }
+builds: krell32
+out: 1
+
+=== srand-of-the-record-takes-the-time-too
+prog: { print (srand($0) > 1700000000) }
+stdin: 5
+builds: krell32
+out: 1
+
+=== srand-time-is-16-bit-in-krell
+prog: BEGIN { t = srand(); print (t >= -32768 && t <= 32767 && t == int(t)) }
+builds: krell
+out: 1
+
+=== rand-stays-in-the-unit-interval
+prog: BEGIN { srand(1); for (i = 0; i < 20000; i++) { r = rand(); if (r < 0 || r >= 1) bad++ } print bad + 0 }
+out: 0
+
+# --- toupper and tolower
+
+=== case-changes-only-ascii-letters
+prog: BEGIN { print toupper("abc-\303\2511z"), tolower("ABC-\303\211xY") }
+out!: ABC-\xc3\xa91Z abc-\xc3\x89xy\n
+
+=== case-results-are-strings
+prog: BEGIN { x = toupper(12); print (x < 9), length(tolower(1e6)) }
+out: 1 7
+
+# --- system
+
+=== system-flushes-output-and-returns-the-exit-status
+prog: BEGIN { printf "a"; r = system("echo b; exit 3"); print r, system("true") }
+out<<END
+ab
+3 0
+END
+
+# --- fflush
+
+=== fflush-reports-open-streams-only
+prog: BEGIN { print fflush("nosuch"); print "x" > "f"; print fflush("f"), fflush("/dev/stdout"), fflush("/dev/stderr") }
+out<<END
+-1
+0 0 0
+END
+
+=== fflush-without-argument-names-the-record
+prog: { print "y" > $0; print fflush(), fflush($0), fflush("other") }
+stdin: g
+out: 0 0 -1
+expect g: y
+
+=== fflush-of-an-empty-record-is-a-null-name
+prog: BEGIN { fflush() }
+status: 2
+err~: ^PROG: null file name in print or getline\n

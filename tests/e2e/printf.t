@@ -1,0 +1,237 @@
+# printf and sprintf: cutting specifications, the value each conversion
+# takes, %c, unknown conversions, missing and surplus arguments, widths of
+# any size, and the specifications the C formatter must never see.
+
+# --- conversions
+
+=== d-and-i-truncate-toward-zero
+prog: BEGIN { printf("%d %i|%5.1f|%-4s|\n", 3.99, -3.99, 2.5, "ab") }
+out: 3 -3|  2.5|ab  |
+
+=== flags-widths-and-precisions
+prog<<END
+BEGIN {
+	printf("%05d|%+d|% d|%-5d|%.3d|\n", 42, 42, 42, 42, 7)
+	printf("%x %X %o %u %#x %#o\n", 255, 255, 8, 3, 255, 8)
+	printf("%.2e %g %G %.3E %5.2f%%\n", 12345, 0.0001, 1e-10, 5, 99.555)
+	printf("%.3s|%5s|%-5s|%s %s\n", "abcdef", "ab", "ab", 0.1 + 0.2, 1e6)
+	printf("100%%|%d|%s\n", "abc", "")
+}
+END
+out<<END
+00042|+42| 42|42   |007|
+ff FF 10 3 0xff 010
+1.23e+04 0.0001 1E-10 5.000E+00 99.56%
+abc|   ab|ab   |0.3 1000000
+100%|0|
+END
+
+=== star-takes-width-and-precision-from-arguments
+prog<<END
+BEGIN {
+	printf("%*d|%-*d|%*d|\n", 5, 42, 4, 7, -4, 7)
+	printf("%.*f|%*.*d|%.*f|\n", 2, 3.14159, 6, 3, 7, -1, 3.5)
+}
+END
+out<<END
+   42|7   |7   |
+3.14|   007|3.500000|
+END
+
+=== integers-keep-the-low-bits-of-the-build
+prog: BEGIN { printf("%x %x %x %u %lx\n", 65536, -1, 4294967295, -1, 4294967296) }
+out: 10000 ffffffff ffffffff 4294967295 100000000
+out@krell: 0 ffff ffff 65535 7fffffff
+
+=== d-takes-the-long-of-the-build
+prog: BEGIN { printf("%d %d %i\n", 2^53, -1e30, 70000) }
+out: 9007199254740992 -9223372036854775808 70000
+out@krell: 2147483647 -2147483648 70000
+
+# --- %c
+
+=== c-of-numbers-and-strings
+prog: BEGIN { printf("%c%c%c|%c%c%c|%3c|\n", 65, "hello", "", 65.9, 321, "66", "") }
+out: Ah|AA6|  |
+
+=== c-of-a-numeric-field-is-its-character
+prog: { printf("%c%c\n", $1, $2) }
+stdin: 66 x7
+out: Bx
+
+=== c-of-zero-is-one-nul-byte
+prog: BEGIN { printf("a%cb|%5c|", 0, 0); printf("%d\n", length(sprintf("a%cb", 0))) }
+out!: a\0b|\0|1\n
+
+=== c-of-a-zero-code-prints-only-the-padding
+prog: BEGIN { printf("%3c|%3c|%-3c|\n", 0.5, 256, 256) }
+out:   |  ||
+
+=== sprintf-ends-at-the-first-nul
+prog: BEGIN { s = sprintf("a%cb", 0); print s, length(s) }
+out: a 1
+
+# --- unknown conversions and missing arguments
+
+=== unknown-conversion-warns-and-prints-its-text
+prog: BEGIN { printf("%z|%5n|\n", "x", "y") }
+out: %zx|%5ny|
+err<<END
+PROG: weird printf conversion %z
+ source line number 1
+PROG: weird printf conversion %5n
+ source line number 1
+END
+
+=== unknown-conversion-shows-star-values
+prog: BEGIN { printf("%*k|\n", 7, "v") }
+out: %7kv|
+err<<END
+PROG: weird printf conversion %7k
+ source line number 1
+END
+
+=== format-ending-in-percent-takes-one-argument-and-stops
+prog: BEGIN { printf("50%", "x", y++); print ""; print y }
+out<<END
+50%x
+1
+END
+err<<END
+PROG: weird printf conversion %
+ source line number 1
+END
+
+=== missing-argument-is-fatal
+prog: BEGIN { printf("a%db") }
+status: 2
+err<<END
+PROG: not enough args in printf(a%db)
+ source line number 1
+END
+
+=== missing-argument-for-a-star-is-fatal
+prog: BEGIN { printf("%*d", 5) }
+status: 2
+err~: ^PROG: not enough args in printf\(%\*d\)\n
+
+=== surplus-arguments-are-evaluated
+prog: BEGIN { printf("%d\n", 1, 2, x++); s = sprintf("", y++); print x, y, "<" s ">" }
+out<<END
+1
+1 1 <>
+END
+
+# --- specifications the C formatter must not receive
+
+=== length-modifiers-and-positions-are-dropped
+prog: BEGIN { printf("%5$d|%hd|%lld|%'d|%hhd|%ls|%Lf|%lc|%1$s %1$s|%5%d|\n", 1, 2, 3, 4, 5, "str", 1.5, 65, "a", "b", 9) }
+out<<END
+    1|2|3|4|5|str|1.500000|A|a b|    9|
+END
+
+=== percent-n-writes-nothing-anywhere
+prog: BEGIN { x = 5; printf("%s%n|%hn|%lln\n", "a", x, x, x); print x }
+out<<END
+a%n5|%hn5|%lln5
+5
+END
+err~: weird printf conversion %n\n.*\n.*weird printf conversion %hn\n.*\n.*weird printf conversion %lln\n
+
+=== huge-width-is-a-clear-error
+prog: BEGIN { printf("%2147483647d", 1) }
+status: 2
+err<<END
+PROG: width or precision too large in printf(%2147483647d)
+ source line number 1
+END
+
+=== huge-precision-is-a-clear-error
+prog: BEGIN { printf("%.99999999999999999999f", 1) }
+status: 2
+err~: ^PROG: width or precision too large in printf
+
+=== huge-star-width
+prog: BEGIN { printf("%*d|\n", 2147483647, 1) }
+status: 2
+err~: ^PROG: width or precision too large in printf
+status@krell: 0
+out@krell: 1|
+err~@krell: ^$
+
+=== long-conversions-give-their-whole-text
+prog<<END
+BEGIN {
+	print length(sprintf("%#100x", 255)), length(sprintf("%-+80d|", 5)), length(sprintf("%.500f", 1/3))
+	print length(sprintf("%f", 1e300)), length(sprintf("%.20000f", 1)), length(sprintf("%20000d", 1))
+	s = sprintf("%#100x", 255); print substr(s, 97)
+}
+END
+out<<END
+100 81 502
+308 20002 20000
+0xff
+END
+
+=== very-long-conversions-give-their-whole-text
+prog<<END
+BEGIN {
+	print length(sprintf("%100000d", 1)), length(sprintf("%-100000s|", "a"))
+	s = sprintf("%.999999f", 2); print length(s), substr(s, 1, 4), substr(s, 999998)
+}
+END
+out<<END
+100000 100001
+1000001 2.00 0000
+END
+out!@krell:
+status@krell: 2
+err~@krell: ^krell: out of memory in format\n
+
+=== long-string-conversion-grows-the-buffer
+prog: BEGIN { s = sprintf("%7000s", "x"); t = sprintf("%s%s%s|%-7000s|", s, s, s, "y"); print length(t), substr(t, 21000, 3) substr(t, 28001) }
+out: 28002 x|y |
+status@krell: 2
+out!@krell:
+err~@krell: ^krell: out of memory in format\n
+
+# --- the format and arguments changed while formatting
+
+=== format-assigned-by-its-own-argument
+prog: BEGIN { fmt = "%s-%s\n"; printf fmt, fmt = "x", "y"; f = "%d"; s = sprintf(f, f = 7); print s, f }
+out<<END
+x-y
+7 7
+END
+
+=== format-in-an-element-deleted-by-an-argument
+prog<<END
+function f() { delete a; return "v" }
+BEGIN { a[1] = "<%s>\n"; printf a[1], f() }
+END
+out: <v>
+
+=== printf-inside-the-arguments-of-printf
+prog<<END
+function f(n) { printf "in%d;", n; return sprintf("<%c>", 64 + n) }
+BEGIN { printf("%s %s\n", f(1), sprintf("%s", f(2))) }
+END
+out: in1;in2;<A> <B>
+
+# --- redirection
+
+=== printf-to-files-and-pipes
+prog<<END
+BEGIN {
+	printf "a%sb\n", "X" > "f"
+	printf "%c", 0 >> "f"
+	printf "%d\n", 3 | "cat"
+}
+END
+out: 3
+expect f!: aXb\n\0
+
+=== write-error-on-a-redirection
+prog: BEGIN { printf "x" > "/dev/full" }
+status: 2
+err~: ^PROG: write error on /dev/full\n
