@@ -170,7 +170,7 @@ FILE *outstream(int mode, Node *target)
 const char *streamname(FILE *fp)
 {
 	for (Stream &s : streamtab)
-		if (s.handle == fp)
+		if (s.handle && s.handle == fp)
 			return s.name;
 	if (fp == stdin)
 		return stdinname;
@@ -186,7 +186,7 @@ bool streamopen(FILE *fp)
 	if (isstd(fp))
 		return true;
 	for (Stream &s : streamtab)
-		if (s.handle == fp)
+		if (s.handle && s.handle == fp)
 			return true;
 	return false;
 }

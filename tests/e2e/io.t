@@ -220,21 +220,21 @@ out: 2 b 0
 prog: BEGIN { "echo x y z" | getline; print NF, $2, NR }
 out: 3 y 0
 
-=== close-always-yields-one
+=== close-of-anything-is-quiet
+# close is a statement: a name never opened, a failed command and a
+# finished pipe all close without a word.
 prog<<END
 BEGIN {
-	print close("never opened")
-	print "x" > "f"; print close("f")
-	"exit 3" | getline; print close("exit 3")
-	print "y" | "cat"; print close("cat")
+	close("never opened")
+	print "x" > "f"; close("f")
+	"exit 3" | getline; close("exit 3")
+	print "y" | "cat"; close "cat"
+	print "after"
 }
 END
 out<<END
-1
-1
-1
 y
-1
+after
 END
 
 === command-reopens-after-close
