@@ -14,8 +14,15 @@ int nextrecord(char **buf, int *size, int isrecord);
 int readrec(char **buf, int *size, FILE *inf);
 const char *getargv(int n);
 void skipfile();
+// Grow a record buffer to need bytes in steps of recordsize (fatal with
+// "out of memory in <tag>" when it cannot).
+void growrecord(char **buf, int *size, long need, const char *tag);
 // A read whose text becomes $0 takes FS for its splitting.
 void newrecord();
+// The name a read error on this stream is reported with.
+const char *inputname(FILE *fp);
+// Back to the state before the first record (for test harnesses).
+void resetinput();
 
 // Fields.
 extern Cell **fldtab;
@@ -35,3 +42,11 @@ Cell *fieldcell(int n);
 void extendfields(int n);
 void clearfields(int first, int last);
 void growfields(int n);
+extern char *fieldbuf;
+extern int fieldbufsize;
+// The highest field handed out since the last split: any field above
+// lastfield up to it may hold a text the next split must clear.
+extern int fieldhigh;
+// Does s read as a number? Then *v is its value. The fast path for the
+// text of fields and records; the same answer as looksnumeric.
+bool fieldnumber(const char *s, double *v);

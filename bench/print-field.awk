@@ -1,0 +1,2 @@
+# One field of every record: the blank splitter on each line.
+{ print $3 }

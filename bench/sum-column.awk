@@ -1,0 +1,3 @@
+# Sums a numeric column: splitting plus the number of each field.
+{ s += $7 }
+END { print s }

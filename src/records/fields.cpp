@@ -1,0 +1,131 @@
+// The field table: fldtab[0] is the record $0, fldtab[1..nfieldcells] the
+// fields. Cells are made in blocks and never released; the table only grows
+// (doubling), up to maxfields, beyond which a field number is out of space.
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+Cell **fldtab;
+int nfieldcells = 200;
+int lastfield;
+char inputFS[100];
+bool fieldsvalid;
+bool recordvalid;
+char *fieldbuf;
+int fieldbufsize;
+int fieldhigh;
+
+// Every field beyond the last split holds this; never released.
+static char emptystr[] = "";
+
+// A field cell costs some 60 bytes: a million fields are fine, a billion
+// would exhaust memory, so the table stops well before.
+static constexpr long maxfields = 1L << 24;
+
+static void setempty(Cell *c)
+{
+	if (c->str == emptystr && c->flags == (F_FIELD | F_STR | F_NOFREE))
+		return;
+	if (!(c->flags & F_NOFREE))
+		free(c->str);
+	c->str = emptystr;
+	c->flags = F_FIELD | F_STR | F_NOFREE;
+}
+
+void makefields(int first, int last)
+{
+	if (last < first)
+		return;
+	size_t n = (size_t)(last - first) + 1;
+	constexpr size_t namesize = 12;   // "-2147483648" and its NUL
+	Cell *cells = (Cell *)calloc(n, sizeof(Cell));
+	char *names = (char *)malloc(n * namesize);
+	if (cells == nullptr || names == nullptr)
+		fatal("out of space in makefields %d", first);
+	for (size_t k = 0; k < n; k++) {
+		Cell *c = &cells[k];
+		int i = first + (int)k;
+		c->kind = K_CELL;
+		c->subkind = S_FIELD;
+		c->name = names + k * namesize;
+		snprintf(c->name, namesize, "%d", i);
+		c->str = emptystr;
+		c->flags = F_FIELD | F_STR | F_NOFREE;
+		fldtab[i] = c;
+	}
+}
+
+void setuprecord(int size)
+{
+	recordbuf = (char *)malloc((size_t)size);
+	fieldbuf = (char *)malloc((size_t)size);
+	fldtab = (Cell **)calloc((size_t)nfieldcells + 1, sizeof(Cell *));
+	if (recordbuf == nullptr || fieldbuf == nullptr || fldtab == nullptr)
+		fatal("out of space for $0 and fields");
+	recordsize = size;
+	fieldbufsize = size;
+	recordbuf[0] = '\0';
+	fieldbuf[0] = '\0';
+	Cell *r = (Cell *)calloc(1, sizeof(Cell));
+	char *name = (char *)malloc(2);
+	if (r == nullptr || name == nullptr)
+		fatal("out of space for $0 and fields");
+	strcpy(name, "0");
+	r->kind = K_CELL;
+	r->subkind = S_FIELD;
+	r->name = name;
+	r->str = recordbuf;
+	r->flags = F_RECORD | F_STR | F_NOFREE;
+	fldtab[0] = r;
+	makefields(1, nfieldcells);
+	lastfield = fieldhigh = 0;
+	inputFS[0] = '\0';
+	fieldsvalid = recordvalid = false;
+}
+
+void growfields(int n)
+{
+	long count = 2L * nfieldcells;
+	if (n > count)
+		count = n;
+	Cell **t = count <= maxfields
+		? (Cell **)realloc(fldtab, (size_t)(count + 1) * sizeof(Cell *)) : nullptr;
+	if (t == nullptr)
+		fatal("out of space creating %ld fields", count);
+	fldtab = t;
+	makefields(nfieldcells + 1, (int)count);
+	nfieldcells = (int)count;
+}
+
+Cell *fieldcell(int n)
+{
+	if (n < 0)
+		fatal("trying to access field %d", n);
+	if (n > nfieldcells)
+		growfields(n);
+	if (n > fieldhigh)
+		fieldhigh = n;
+	return fldtab[n];
+}
+
+void clearfields(int first, int last)
+{
+	if (last > nfieldcells)
+		last = nfieldcells;
+	for (int i = first < 1 ? 1 : first; i <= last; i++)
+		setempty(fldtab[i]);
+}
+
+void extendfields(int n)
+{
+	if (n > nfieldcells)
+		growfields(n);
+	clearfields(lastfield + 1, n);
+	// A lowered NF leaves texts above n; they stay below lastfield so that
+	// the next split clears them.
+	if (n > lastfield)
+		lastfield = n;
+	if (n > fieldhigh)
+		fieldhigh = n;
+	setfval(nfcell, n);
+}

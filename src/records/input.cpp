@@ -1,0 +1,188 @@
+// The main input: nextrecord walks the operands in ARGV from argno on,
+// performing name=value operands when it reaches them and reading each file
+// operand (or standard input) with readrec. Only a read whose text becomes
+// $0 marks the fields stale; getline into a variable leaves them alone.
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+#include "main/osfile.h"
+#include "records/inbuf.h"
+
+char *recordbuf;
+int recordsize = 8192;
+
+static FILE *curinput;          // none, stdin, or the operand being read
+static char *file;              // our copy of that operand's name
+static int argno = 1;
+static bool firstcall = true;
+
+// Large stdio buffers: the reader searches them a span at a time. Only one
+// operand file is open at once, so one buffer serves them all.
+static char filebuf[1 << 17];
+static char stdinbuf[1 << 17];
+
+static void setfile(const char *s)
+{
+	char *t = tostring(s);
+	free(file);
+	file = t;
+}
+
+const char *getargv(int n)
+{
+	char name[16];
+	snprintf(name, sizeof name, "%d", n);
+	Cell *argv = findsym("ARGV", globaltab);
+	Symtab *tab = argv && (argv->flags & F_ARRAY) ? argv->tab : argvtable;
+	const char *s = getsval(setsymtab(name, "", 0, F_STR, tab));
+	if (debuglevel)
+		printf("getargv(%d) returns |%s|\n", n, s);
+	return s;
+}
+
+// Assignments before the first file take effect at the first request for a
+// record. Empty operands are skipped here as they are in the walk, so a
+// program that empties every operand reads standard input.
+static void scanargs()
+{
+	for (; argno < getfval(argccell); argno++) {
+		const char *s = getargv(argno);
+		if (*s == '\0')
+			continue;
+		if (!isassign(s)) {
+			setsval(filenamecell, s);
+			return;
+		}
+		cmdassign(const_cast<char *>(s));
+	}
+	curinput = stdin;
+}
+
+static void useinput(FILE *fp, char *buf, size_t size)
+{
+	if (inbuf::direct && inbuf::unbuffered(fp))
+		setvbuf(fp, buf, _IOFBF, size);
+	curinput = fp;
+}
+
+static void openinput()
+{
+	setsval(filenamecell, file);
+	if (debuglevel)
+		printf("opening file %s\n", file);
+	if (strcmp(file, "-") == 0) {
+		useinput(stdin, stdinbuf, sizeof stdinbuf);
+	} else {
+		FILE *fp = fopen(file, "r");
+		if (fp && isdirectory(fp)) {
+			fclose(fp);
+			fp = nullptr;
+		}
+		if (fp == nullptr)
+			fatal("can't open file %s", file);
+		useinput(fp, filebuf, sizeof filebuf);
+	}
+	setfval(fnrcell, 0);
+}
+
+static void closeinput()
+{
+	if (curinput && curinput != stdin)
+		fclose(curinput);
+	curinput = nullptr;
+	argno++;
+}
+
+// $0 takes the buffer as its text, and its number when it looks numeric.
+static void setrecord(char *buf)
+{
+	Cell *r = fldtab[0];
+	if (!(r->flags & F_NOFREE))
+		free(r->str);
+	r->str = buf;
+	r->flags = F_RECORD | F_STR | F_NOFREE;
+	double v;
+	if (fieldnumber(buf, &v)) {
+		r->num = v;
+		r->flags |= F_NUM;
+	}
+}
+
+void newrecord()
+{
+	const char *fs = getFS();
+	size_t n = strlen(fs);
+	if (n >= sizeof inputFS)
+		fatal("field separator %.10s... is too long", fs);
+	memcpy(inputFS, fs, n + 1);
+	fieldsvalid = false;
+	recordvalid = true;
+}
+
+int nextrecord(char **buf, int *size, int isrecord)
+{
+	if (firstcall) {
+		firstcall = false;
+		scanargs();
+	}
+	if (debuglevel)
+		printf("RS=<%s>, FS=<%s>, ARGC=%g, FILENAME=%s\n", getRS(), getFS(),
+		       getfval(argccell), getFILENAME());
+	if (isrecord) {
+		fieldsvalid = false;
+		recordvalid = true;
+	}
+	**buf = '\0';
+	while (argno < getfval(argccell) || curinput == stdin) {
+		if (debuglevel)
+			printf("argno=%d, file=|%s|\n", argno, file ? file : "");
+		if (curinput == nullptr) {
+			const char *s = getargv(argno);
+			if (*s == '\0') {
+				argno++;
+				continue;
+			}
+			if (isassign(s)) {
+				cmdassign(const_cast<char *>(s));
+				argno++;
+				continue;
+			}
+			setfile(s);
+			openinput();
+		}
+		if (isrecord)
+			newrecord();
+		if (readrec(buf, size, curinput)) {
+			if (isrecord)
+				setrecord(*buf);
+			setfval(nrcell, getfval(nrcell) + 1);
+			setfval(fnrcell, getfval(fnrcell) + 1);
+			return 1;
+		}
+		closeinput();
+	}
+	return 0;
+}
+
+void skipfile()
+{
+	closeinput();
+}
+
+const char *inputname(FILE *fp)
+{
+	if (fp == curinput && fp != stdin && file)
+		return file;
+	return streamname(fp);
+}
+
+void resetinput()
+{
+	if (curinput && curinput != stdin)
+		fclose(curinput);
+	curinput = nullptr;
+	free(file);
+	file = nullptr;
+	argno = 1;
+	firstcall = true;
+}

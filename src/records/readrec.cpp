@@ -1,0 +1,138 @@
+// readrec: one record from a stream, ended by the first character of RS,
+// or by a blank line when RS is empty (paragraph mode). The bytes are taken
+// straight from the stream's stdio buffer, a memchr per span rather than a
+// call per byte, so a stream shared with getline never loses buffered data.
+#include <climits>
+#include <cstring>
+#include "krell.h"
+#include "records/inbuf.h"
+
+namespace {
+
+// The record being read: the caller's buffer and size, and the used length.
+struct Rec {
+	char **buf;
+	int *size;
+	long len;
+};
+
+// The main loop passes recordsize itself as the size, so a grown record
+// buffer also raises the step: the buffer doubles.
+inline void reserve(Rec &r, long need, const char *tag)
+{
+	if (need > *r.size)
+		growrecord(r.buf, r.size, need, tag);
+}
+
+inline void append(Rec &r, const char *p, size_t n)
+{
+	reserve(r, r.len + (long)n + 1, "readrec 1");
+	memcpy(*r.buf + r.len, p, n);
+	r.len += (long)n;
+}
+
+inline void appendc(Rec &r, int c)
+{
+	reserve(r, r.len + 1, "readrec 1");
+	(*r.buf)[r.len++] = (char)c;
+}
+
+// End of file, or a read error, which must not pass for the end of input.
+int atend(FILE *fp)
+{
+	if (ferror(fp))
+		fatal("read error on %s", inputname(fp));
+	return EOF;
+}
+
+// The next byte, consumed, or EOF.
+inline int nextc(FILE *fp)
+{
+	const char *p = inbuf::begin(fp);
+	if (p < inbuf::end(fp)) {
+		inbuf::consume(fp, 1);
+		return (unsigned char)*p;
+	}
+	int c = inbuf::fill(fp);
+	return c == EOF ? atend(fp) : c;
+}
+
+// Append bytes up to the separator, which is consumed and not stored.
+// Returns false at end of file. *seen is set once any byte was read.
+bool scanto(FILE *fp, int sep, Rec &r, bool *seen)
+{
+	for (;;) {
+		const char *p = inbuf::begin(fp), *e = inbuf::end(fp);
+		if (p < e) {
+			*seen = true;
+			const char *q = (const char *)memchr(p, sep, (size_t)(e - p));
+			size_t n = (size_t)((q ? q : e) - p);
+			append(r, p, n);
+			inbuf::consume(fp, q ? n + 1 : n);
+			if (q)
+				return true;
+			continue;
+		}
+		int c = inbuf::fill(fp);
+		if (c == EOF)
+			return atend(fp), false;
+		*seen = true;
+		if (c == sep)
+			return true;
+		appendc(r, c);
+	}
+}
+
+// Paragraph mode: leading newlines are dropped; a newline followed by
+// another (or by the end) ends the record; a single newline is kept.
+void readpara(FILE *fp, Rec &r, bool *seen)
+{
+	int c;
+	while ((c = nextc(fp)) == '\n')
+		;
+	if (c == EOF)
+		return;
+	*seen = true;
+	appendc(r, c);
+	while (scanto(fp, '\n', r, seen)) {
+		c = nextc(fp);
+		if (c == '\n' || c == EOF)
+			return;
+		reserve(r, r.len + 2, "readrec 2");
+		(*r.buf)[r.len++] = '\n';
+		(*r.buf)[r.len++] = (char)c;
+	}
+}
+
+} // namespace
+
+void growrecord(char **buf, int *size, long need, const char *tag)
+{
+	long step = recordsize;
+	long rounded = step > 0 && need % step ? (need / step + 1) * step : need;
+	// The last step may stop short at the largest size a build can hold.
+	if (rounded > plat::kint_max && need <= plat::kint_max)
+		growbuf(buf, size, plat::kint_max, 0, nullptr, tag);
+	else
+		growbuf(buf, size, need, (int)step, nullptr, tag);
+}
+
+int readrec(char **buf, int *size, FILE *inf)
+{
+	const char *fs = getFS();
+	if (strlen(fs) >= sizeof inputFS)
+		fatal("field separator %.10s... is too long", fs);
+	Rec r{buf, size, 0};
+	bool seen = false;
+	const char *rs = getRS();
+	if (*rs == '\0')
+		readpara(inf, r, &seen);
+	else if (!scanto(inf, (unsigned char)*rs, r, &seen))
+		seen = r.len > 0;
+	reserve(r, r.len + 1, "readrec 3");
+	(*buf)[r.len] = '\0';
+	int got = seen ? 1 : 0;
+	if (debuglevel)
+		printf("readrec saw <%s>, returns %d\n", *buf, got);
+	return got;
+}

@@ -1,0 +1,62 @@
+// recbld: $0 rebuilt from fields 1 to NF joined by OFS, into recordbuf,
+// when $0 is read after a field was assigned (recordvalid off). Field texts
+// are taken as they stand: a rebuild never splits the record it replaces.
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+namespace {
+
+struct Out {
+	char *buf;
+	int size;
+	long len;
+};
+
+// Room for n more bytes and the reserve the step asks for.
+inline void add(Out &o, const char *s, size_t n, int reserve, const char *tag)
+{
+	long need = o.len + (long)n + reserve;
+	if (need > o.size)
+		growrecord(&o.buf, &o.size, need, tag);
+	memcpy(o.buf + o.len, s, n);
+	o.len += (long)n;
+	o.buf[o.len] = '\0';   // a string at every step
+}
+
+} // namespace
+
+void recbld()
+{
+	if (recordvalid)
+		return;
+	Out o{recordbuf, recordsize, 0};
+	const char *ofs = getOFS();
+	size_t ofslen = strlen(ofs);
+	double nf = getfval(nfcell);
+	for (long i = 1; i <= nf; i++) {
+		// A field beyond the table grows it; the cap there stops a huge NF.
+		Cell *c = fieldcell(i > INT32_MAX ? INT32_MAX : (int)i);
+		const char *s = (c->flags & F_STR) ? c->str : getsval(c);
+		add(o, s, strlen(s), 1, "recbld 1");
+		if (i < nf)
+			add(o, ofs, ofslen, 2, "recbld 2");
+	}
+	if (o.len + 2 > o.size)
+		growrecord(&o.buf, &o.size, o.len + 2, "recbld 3");
+	o.buf[o.len] = '\0';
+	if (debuglevel)
+		printf("in recbld inputFS=%s, fldtab[0]=%p\n", inputFS, (void *)fldtab[0]);
+	recordbuf = o.buf;
+	recordsize = o.size;
+	Cell *r = fldtab[0];
+	if (!(r->flags & F_NOFREE))
+		free(r->str);
+	r->str = recordbuf;
+	r->flags = F_RECORD | F_STR | F_NOFREE;
+	if (debuglevel) {
+		printf("in recbld inputFS=%s, fldtab[0]=%p\n", inputFS, (void *)fldtab[0]);
+		printf("recbld = |%s|\n", recordbuf);
+	}
+	recordvalid = true;
+}

@@ -1,0 +1,204 @@
+// Field splitting. A record is split only when a field or NF is first read
+// after it changed (fieldsvalid off), with inputFS, the FS of the moment the
+// record was read. Nothing here allocates per field: the record is copied
+// once into fieldbuf, separators become NULs and the cells point into it.
+#include <cstdlib>
+#include <cstring>
+#include "krell.h"
+
+namespace {
+
+// Characters that end a field with the blank separator; NUL ends all.
+constexpr struct Blanks {
+	bool stop[256] = {};
+	constexpr Blanks() { stop[0] = stop[' '] = stop['\t'] = stop['\n'] = true; }
+} blanks;
+
+// fieldbuf must hold the n bytes of the record, their NULs and one more.
+void fitfieldbuf(size_t n, const char *who)
+{
+	if ((long)n + 2 <= fieldbufsize)
+		return;
+	char *b = n + 2 <= (size_t)INT32_MAX ? (char *)malloc(n + 2) : nullptr;
+	if (b == nullptr)
+		fatal("out of space for fields in %s %ld", who, (long)n);
+	free(fieldbuf);
+	fieldbuf = b;
+	fieldbufsize = (int)(n + 2);
+}
+
+inline void setfield(int i, char *text, int flags)
+{
+	if (i > nfieldcells)
+		growfields(i);
+	Cell *c = fldtab[i];
+	if (!(c->flags & F_NOFREE))
+		free(c->str);
+	c->str = text;
+	c->flags = flags;
+}
+
+// Runs of blanks, tabs and newlines separate; at the ends they make nothing.
+int splitblank(char *p)
+{
+	int i = 0;
+	for (;;) {
+		while (*p == ' ' || *p == '\t' || *p == '\n')
+			p++;
+		if (*p == '\0')
+			return i;
+		char *start = p;
+		while (!blanks.stop[(unsigned char)*p])
+			p++;
+		setfield(++i, start, F_FIELD | F_STR | F_NOFREE);
+		if (*p == '\0')
+			return i;
+		*p++ = '\0';
+	}
+}
+
+// With a newline in the record (paragraph mode, or an RS other than
+// newline), newlines separate too.
+char *nextstop(char *p, char *end, int c)
+{
+	while (*p != '\0' && *p != (char)c && *p != '\n')
+		p++;
+	return p == end ? nullptr : p;
+}
+
+// Each c ends a field, so a record ending in c has an empty last field.
+int splitchar(char *p, size_t n, int c)
+{
+	if (n == 0)
+		return 0;
+	char *end = p + n;
+	bool nl = c != '\n' && memchr(p, '\n', n) != nullptr;
+	int i = 0;
+	for (;;) {
+		char *q = nl ? nextstop(p, end, c) : (char *)memchr(p, c, (size_t)(end - p));
+		setfield(++i, p, F_FIELD | F_STR | F_NOFREE);
+		if (q == nullptr)
+			return i;
+		*q = '\0';
+		p = q + 1;
+	}
+}
+
+// Every character is a field of its own, each with its own copy.
+int splitevery(const char *r)
+{
+	int i = 0;
+	for (; *r; r++) {
+		char *s = (char *)malloc(2);
+		if (s == nullptr)
+			fatal("out of space for fields in fldbld %d", i);
+		s[0] = *r;
+		s[1] = '\0';
+		setfield(++i, s, F_FIELD | F_STR);
+	}
+	return i;
+}
+
+} // namespace
+
+int refldbld(const char *rec, const char *fs)
+{
+	size_t n = strlen(rec);
+	fitfieldbuf(n, "refldbld");
+	fieldbuf[0] = '\0';
+	if (n == 0)
+		return 0;
+	fa *pfa = makedfa(fs, 1);
+	if (debuglevel)
+		printf("into refldbld, rec = <%s>, pat = <%s>\n", rec, fs);
+	int start = getstartstate(pfa);
+	char *fr = fieldbuf;
+	for (int i = 1;; i++) {
+		setfield(i, fr, F_FIELD | F_STR | F_NOFREE);
+		if (debuglevel)
+			printf("refldbld: i=%d\n", i);
+		if (!nonemptymatch(pfa, rec)) {
+			if (debuglevel)
+				printf("no match %s\n", rec);
+			strcpy(fr, rec);
+			setstartstate(pfa, start);
+			return i;
+		}
+		// Later searches in this record must not match ^ again.
+		setstartstate(pfa, 2);
+		if (debuglevel)
+			printf("match %s (%d chars)\n", matchstart, matchlen);
+		size_t k = (size_t)(matchstart - rec);
+		memcpy(fr, rec, k);
+		fr[k] = '\0';
+		fr += k + 1;
+		rec = matchstart + matchlen;
+	}
+}
+
+void fldbld()
+{
+	if (fieldsvalid)
+		return;
+	Cell *r = fldtab[0];
+	if (!(r->flags & F_STR))
+		getsval(r);
+	const char *rec = r->str;
+	size_t n = strlen(rec);
+	int i;
+	if (inputFS[0] != '\0' && inputFS[1] != '\0') {
+		i = refldbld(rec, inputFS);
+	} else {
+		fitfieldbuf(n, "fldbld");
+		if (inputFS[0] == '\0') {
+			i = splitevery(rec);
+		} else {
+			memcpy(fieldbuf, rec, n + 1);
+			i = inputFS[0] == ' ' ? splitblank(fieldbuf)
+					      : splitchar(fieldbuf, n, (unsigned char)inputFS[0]);
+		}
+	}
+	if (i > nfieldcells)
+		fatal("record `%.30s...' has too many fields; can't happen", rec);
+	clearfields(i + 1, lastfield > fieldhigh ? lastfield : fieldhigh);
+	lastfield = fieldhigh = i;
+	fieldsvalid = true;
+	for (int k = 1; k <= i; k++) {
+		Cell *c = fldtab[k];
+		double v;
+		if (fieldnumber(c->str, &v)) {
+			c->num = v;
+			c->flags |= F_NUM;
+		}
+	}
+	setfval(nfcell, i);
+	if (debuglevel)
+		for (int k = 0; k <= i; k++)
+			printf("field %d (%s): |%s|\n", k, fldtab[k]->name, fldtab[k]->str);
+}
+
+bool fieldnumber(const char *s, double *v)
+{
+	const char *p = s;
+	bool neg = *p == '-';
+	if (*p == '-' || *p == '+')
+		p++;
+	// Plain integers of up to 15 digits are exact as doubles.
+	uint64_t n = 0;
+	const char *d = p;
+	while (*p >= '0' && *p <= '9' && p - d < 16)
+		n = n * 10 + (uint64_t)(*p++ - '0');
+	if (*p == '\0' && p > d && p - d <= 15) {
+		*v = neg ? -(double)n : (double)n;
+		return true;
+	}
+	// Anything else that can be a number starts with one of these.
+	unsigned char c = (unsigned char)*s;
+	if (!(c == '.' || c == '-' || c == '+' || (c >= '0' && c <= '9') || c == ' '
+	      || (c >= '\t' && c <= '\r')))
+		return false;
+	if (!looksnumeric(s))
+		return false;
+	*v = numprefix(s, nullptr);
+	return true;
+}

@@ -1,0 +1,215 @@
+# Fields: splitting by each separator, lazy splitting with the separator of
+# the moment the record was read, rebuilding $0, NF, the field table.
+
+=== default-separator-collapses-white-space
+prog: { print NF ":" $1 ":" $2 ":" }
+stdin!:   a\tb \n\n   \n
+out<<END
+2:a:b:
+0:::
+0:::
+END
+
+=== colon-separator
+args: -F:
+prog: { printf "%d", NF; for (i = 1; i <= NF; i++) printf " [%s]", $i; print "" }
+stdin<<END
+a::b
+a:
+
+ a : b
+END
+out<<END
+3 [a] [] [b]
+2 [a] []
+0
+2 [ a ] [ b]
+END
+
+=== tab-separator-keeps-empty-fields
+args: -F '\t'
+prog: { print NF, $3 }
+stdin!: a\t\tc\n
+out: 3 c
+
+=== one-metacharacter-is-literal
+prog: BEGIN { FS = "." } { print NF, $2 }
+stdin: a.b.c
+out: 3 b
+
+=== empty-separator-splits-characters
+prog: BEGIN { FS = "" } { print NF, $1, $3 }
+stdin: abc
+out: 3 a c
+
+=== regex-separator-leading-gives-empty-field
+prog: BEGIN { FS = "[ :]+" } { print NF; for (i = 1; i <= NF; i++) print "[" $i "]" }
+stdin: : a:: b :
+out<<END
+4
+[]
+[a]
+[b]
+[]
+END
+
+=== regex-separator-caret-matches-once
+prog: BEGIN { FS = "^x" } { print NF, $1 "|" $2 }
+stdin: xaxb
+out: 2 |axb
+
+=== regex-separator-empty-record
+prog: BEGIN { FS = ",+" } { print NF }
+stdin!: \n,\n
+out<<END
+0
+2
+END
+
+=== fs-changed-in-action-applies-to-next-record
+prog: { FS = ":"; print $1 }
+stdin<<END
+a:b c
+d:e f
+END
+out<<END
+a:b
+d
+END
+
+=== fs-change-before-first-field-use-still-late
+prog: NR == 1 { FS = ":" } NR == 1 { print $2 } NR == 2 { print $2 }
+stdin<<END
+a:b c
+d:e f
+END
+out<<END
+c
+e f
+END
+
+=== dollar0-assigned-in-begin-is-split-into-characters
+prog: BEGIN { $0 = "a b"; print NF; print $2 "|" }
+out<<END
+3
+ |
+END
+
+=== dollar0-assigned-after-a-record-uses-its-separator
+prog: { $0 = "x y"; print NF, $2 }
+stdin: a
+out: 2 y
+
+=== dollar0-in-begin-is-empty
+prog: BEGIN { print "<" $0 ">", NF; $3 = "c"; print; print NF }
+out<<END
+<> 0
+  c
+3
+END
+
+=== assign-beyond-nf-extends
+prog: BEGIN { OFS = "-" } { $5 = "x"; print; print NF; print "<" $4 ">" }
+stdin: a b c
+out<<END
+a-b-c--x
+5
+<>
+END
+
+=== assign-field-seven-on-three
+prog: { $7 = "g"; print NF; print }
+stdin: a b c
+out<<END
+7
+a b c    g
+END
+
+=== dollar1-assigned-itself-rebuilds
+prog: BEGIN { OFS = ":" } { $1 = $1; print }
+stdin!:   a   b\tc  \n
+out: a:b:c
+
+=== nf-lowered
+prog: { NF = 2; print; $1 = $1; print; print $3 }
+stdin: a b c d
+out<<END
+a b c d
+a b
+c
+END
+
+=== nf-raised-then-field-assigned
+prog: BEGIN { OFS = "," } { NF = 5; $1 = $1; print }
+stdin: a b
+out: a,b,,,
+
+=== fields-above-last-do-not-leak-to-next-record
+prog: NR == 1 { NF = 6; $5 = "x"; NF = 2 } NR == 2 { print NF, "<" $5 ">" }
+stdin<<END
+a b c
+p q
+END
+out: 2 <>
+
+=== numeric-fields-compare-as-numbers
+prog: { print ($1 < $2), ($3 < $4), ($1 < "9") }
+stdin: 10 9 abc abd
+out: 0 1 1
+
+=== numeric-field-forms
+prog: { for (i = 1; i <= NF; i++) printf "%s", ($i == $i + 0) ? "n" : "s"; print "" }
+stdin: 1 -0 +7 1e5 .5 12abc 0x1A inf 1e . +
+out: nnnnnssssss
+
+=== reading-far-field-does-not-change-nf
+prog: { x = $250; print NF, "<" x ">" }
+stdin: a b
+out: 2 <>
+
+=== million-field-assignment
+prog: { $1000000 = "x"; print NF, length($0) }
+stdin: a b
+out: 1000000 1000002
+# the 16-bit build keeps the low 16 bits of a field number
+out@krell: 16960 16962
+
+=== negative-field-is-fatal
+prog: { print $(-1) }
+stdin: a
+err~: ^PROG: trying to access field -1\n
+status: 2
+
+=== field-numbers-truncate
+prog: { print $1.9, $(NF - 0.5) }
+stdin: a b c
+out: a b
+
+=== record-number-kept-after-field-assignment
+prog: { $2 = "x"; print $0 + 0 }
+stdin: 7 y
+out: 7
+
+=== numeric-record
+prog: { print ($0 < 10) }
+stdin<<END
+9
+ 10
+abc
+END
+out<<END
+1
+0
+0
+END
+
+=== nf-in-end-after-last-record
+prog: END { print NF, "<" $0 ">" }
+stdin: a b c
+out: 0 <>
+
+=== trace-lines-for-fields
+args: -d
+prog: { x = $2 }
+stdin: a b
+out~: field 0 \(0\): \|a b\|\nfield 1 \(1\): \|a\|\nfield 2 \(2\): \|b\|\n

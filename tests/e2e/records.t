@@ -1,0 +1,277 @@
+# Record input: separators, operands, NR/FNR/FILENAME, errors on input.
+
+=== empty-line-is-a-record
+prog: { print NR ": <" $0 ">" }
+stdin!: a\n\nb
+out<<END
+1: <a>
+2: <>
+3: <b>
+END
+
+=== paragraph-mode
+prog: BEGIN { RS = "" } { print NR ": " $1 "|" $NF "|" NF }
+stdin!: \n\n\na\nb\n\n\nc\n
+out<<END
+1: a|b|2
+2: c|c|1
+END
+
+=== paragraph-blank-line-joins
+prog: BEGIN { RS = "" } { gsub(/\n/, "/"); print }
+stdin!: a\n \nb\n\n\n\nc
+out<<END
+a/ /b
+c
+END
+
+=== paragraph-newline-separates-fields
+prog: BEGIN { RS = ""; FS = ":" } { for (i = 1; i <= NF; i++) printf "[%s]", $i; print "" }
+stdin!: a:b\nc\n\nd
+out<<END
+[a][b][c]
+[d]
+END
+
+=== rs-first-character-only
+prog: BEGIN { RS = "ab" } { print NR, $0 }
+stdin!: 1a2b3a
+out<<END
+1 1
+2 2b3
+END
+
+=== rs-keeps-newlines-in-record
+prog: BEGIN { RS = ";" } { print NR ":" $1 "," $2 }
+stdin!: x y\nz;w
+out<<END
+1:x,y
+2:w,
+END
+
+=== rs-changed-midway
+prog: NR == 1 { RS = "," } { print $0 }
+stdin!: a,b\nc,d\n
+out<<END
+a,b
+c
+d
+
+END
+
+=== no-final-newline
+prog: { print NR, $0 } END { print NR }
+stdin!: x\ny
+out<<END
+1 x
+2 y
+2
+END
+
+=== operand-assignments-between-files
+file f1: a
+file f2: b
+prog: { print FILENAME, x, $0 }
+operands: x=1 f1 x=2 f2
+out<<END
+f1 1 a
+f2 2 b
+END
+
+=== operand-assignment-cut-in-argv
+file f1: a
+prog: END { print ARGV[1], x; print ARGV[2] }
+operands: x=1 f1
+out<<END
+x 1
+f1
+END
+
+=== assignments-before-first-file-wait-for-begin
+file f1: a
+prog: BEGIN { print "begin", x, "<" FILENAME ">" } { print "main", x, FILENAME }
+operands: x=7 f1
+out<<END
+begin  <>
+main 7 f1
+END
+
+=== assignment-after-last-file-seen-in-end
+file f1: a
+prog: { print x } END { print x }
+operands: f1 x=9
+out<<END
+
+9
+END
+
+=== assignments-alone-read-stdin
+prog: { print x, $0 }
+operands: x=3
+stdin: in
+out: 3 in
+
+=== dash-is-stdin
+file f1: file
+prog: { print FILENAME ":" FNR ":" NR ":" $0 }
+operands: f1 - f1
+stdin: from stdin
+out<<END
+f1:1:1:file
+-:1:2:from stdin
+f1:1:3:file
+END
+
+=== empty-file-sets-filename-and-fnr
+file f1<<END
+a
+b
+END
+file e!:
+prog: { n++ } END { print FILENAME, FNR, NR }
+operands: f1 e
+out: e 0 2
+
+=== argv-emptied-in-begin-skips
+file f1: one
+file f2: two
+prog: BEGIN { ARGV[1] = "" } { print }
+operands: f1 f2
+out: two
+
+=== argv-all-emptied-reads-stdin
+file f1: one
+prog: BEGIN { ARGV[1] = "" } { print }
+operands: f1
+stdin: from stdin
+out: from stdin
+
+=== argv-added-in-begin
+file f1: one
+file f2: two
+prog: BEGIN { ARGV[ARGC++] = "f2" } { print FILENAME, $0 }
+operands: f1
+out<<END
+f1 one
+f2 two
+END
+
+=== argc-lowered-in-begin
+file f1: one
+file f2: two
+prog: BEGIN { ARGC = 2 } { print }
+operands: f1 f2
+out: one
+
+=== nextfile-restarts-fnr
+file f1<<END
+a1
+a2
+END
+file f2<<END
+b1
+b2
+END
+prog: FNR == 2 { nextfile } { print FILENAME, FNR, NR, $0 }
+operands: f1 f2
+out<<END
+f1 1 1 a1
+f2 1 3 b1
+END
+
+=== fs-assigned-by-operand
+file f1: a:b
+prog: { print $2 }
+operands: FS=: f1
+out: b
+
+=== missing-file-is-fatal
+file f1: a
+prog: { print }
+operands: f1 nosuch
+out: a
+err~: ^PROG: can't open file nosuch\n
+status: 2
+
+=== directory-operand-is-fatal
+prog: { print }
+operands: .
+err~: ^PROG: can't open file \.\n
+status: 2
+
+=== fs-too-long-is-fatal
+prog: BEGIN { while (length(s) < 100) s = s "x"; FS = s } { print }
+stdin: a
+err~: ^PROG: field separator xxxxxxxxxx\.\.\. is too long
+status: 2
+
+=== long-record-read-whole
+prog: BEGIN { while (length(s) < 20000) s = s "abcdefghij"; print s > "big"; close("big"); while ((getline l < "big") > 0) print length(l); ARGV[1] = "big"; ARGC = 2 } { print length($0), NF }
+out<<END
+20000
+20000 1
+END
+
+=== nul-bytes-in-input
+prog: { n++ } END { print n, NR }
+stdin!: a\0b\nc\0\nd
+out: 3 3
+
+=== binary-bytes-pass-through
+prog: { print $2 }
+stdin!: \x01\xff \xfe\x80\n
+out!: \xfe\x80\n
+
+=== getline-var-keeps-current-record
+prog: NR == 1 { $2 = "x"; getline t; print; print t; print NR }
+stdin<<END
+a b c
+d e f
+END
+out<<END
+a x c
+d e f
+2
+END
+
+=== getline-var-from-file-keeps-separator
+file f: p:q
+prog: NR == 1 { FS = ":"; getline v < "f"; print $1, v } NR == 2 { print $1 }
+stdin<<END
+a:b c
+d:e f
+END
+out<<END
+a:b p:q
+d
+END
+
+=== getline-record-takes-new-fs
+prog: NR == 1 { FS = ":"; getline; print $1 }
+stdin<<END
+a:b c
+d:e f
+END
+out: d
+
+=== getline-var-at-end-of-input
+prog: { r = getline t; print r, "<" t ">", $0 }
+stdin: only
+out: 0 <> only
+
+=== fatal-report-names-record-and-file
+file data<<END
+1
+2
+-3
+END
+prog: { $($1) = "x" }
+operands: data
+err~: trying to access field -3\n input record number 3, file data\n source line number 1
+status: 2
+
+=== trace-lines-for-records
+args: -d
+prog: { }
+stdin: a
+out~: RS=<\n>, FS=< >, ARGC=1, FILENAME=\n[\s\S]*argno=1, file=\|\|\n[\s\S]*readrec saw <a>, returns 1\n
