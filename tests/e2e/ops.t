@@ -53,9 +53,9 @@ PROG: pow result out of range
 END
 
 === power-negative-base-fractional-exponent
-prog: BEGIN { x = (-8) ^ (1/3); print (x "" == "nan" || x "" == "-nan"), (x + 0 == 1) }
-out: 1 0
-out@krell: 0 1
+prog: BEGIN { x = (-8) ^ (1/3); print (x "" == "nan" || x "" == "-nan"), x }
+out~: ^1 -?nan\n$
+out~@krell: ^0 1\n$
 err@krell<<END
 PROG: pow argument out of domain
  source line number 1
