@@ -163,14 +163,19 @@ struct Out {
 	int len;
 };
 
-static char *room(Out &o, long n)
+// Room for n more bytes and the NUL; a failure is fatal "out of memory
+// in format", or with what null handed back as null.
+static char *room(Out &o, long n, const char *what = "format")
 {
 	long need = (long)o.len + n + 1;
-	if (need > INT_MAX - recordsize)
-		fatal("out of memory in format");
 	if (need > *o.size) {
 		char *pos = *o.buf + o.len;
-		growbuf(o.buf, o.size, need, recordsize, &pos, "format");
+		if (need > INT_MAX - recordsize ||
+		    !growbuf(o.buf, o.size, need, recordsize, &pos, what)) {
+			if (what)
+				fatal("out of memory in %s", what);
+			return nullptr;
+		}
 	}
 	return *o.buf + o.len;
 }
@@ -207,6 +212,9 @@ static void putstring(Out &o, Spec sp, const char *s, const char *fmt)
 	size_t n = strlen(s);
 	if (sp.prec > (long)n)
 		sp.prec = -1;  // a precision beyond the string changes nothing
+	long need = (long)n > sp.width ? (long)n : sp.width;
+	if (sp.width <= MAXWIDTH && !room(o, need, nullptr))
+		fatal("huge string/format (%ld chars) in printf %.30s... ran format() out of memory", need, s);
 	if (sp.width < 0 && sp.prec < 0) {
 		append(o, s, (long)n);
 		return;

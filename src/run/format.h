@@ -30,7 +30,13 @@ struct Text {
 	Text(const Text &) = delete;
 	Text &operator=(const Text &) = delete;
 	void add(const char *s, long n);
-	void add(char c) { add(&c, 1); }
+	void add(char c)
+	{
+		if (len + 2 > cap)
+			return add(&c, 1);
+		p[len++] = c;
+		p[len] = 0;
+	}
 };
 
 // Cut the specification starting at the '%' s points to; each '*' takes

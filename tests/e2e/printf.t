@@ -193,7 +193,7 @@ prog: BEGIN { s = sprintf("%7000s", "x"); t = sprintf("%s%s%s|%-7000s|", s, s, s
 out: 28002 x|y |
 status@krell: 2
 out!@krell:
-err~@krell: ^krell: out of memory in format\n
+err~@krell: ^krell: huge string/format \(7000 chars\) in printf y\.\.\. ran format\(\) out of memory\n
 
 # --- the format and arguments changed while formatting
 
