@@ -23,6 +23,12 @@ gen_wide() {
 	seq 1 200000 | sed "s/.*/&:$line/"
 }
 
+# text: 4 million lines of words from a vocabulary of about 6000 (digits
+# spelt as letters: 1000 three-letter words, the rest longer), about 150 MB.
+gen_text() {
+	seq 1 4000000 | sed 's/\(.*\)\(...\)$/\2 the \1 of and \2x a \1 to in/' | tr '0-9' 'a-j'
+}
+
 data() {
 	f="$dir/$1.txt"
 	if [ ! -s "$f" ]; then
