@@ -60,8 +60,9 @@ inline void markpos(int p)
 		posscratch[++markcount] = p;
 	}
 }
-// Sort the collected positions descending and store the count first.
-void closeset();
+// Put the marked positions (none above maxpos) in descending order after
+// their count.
+void closeset(int maxpos);
 
 // The run-time cache, in entry order; resetfacache empties it (tests).
 extern fa **facache;

@@ -200,7 +200,7 @@ static void cfoll(fa *f)
 		}
 		newmarks();
 		followpos(i, i + 1);
-		closeset();
+		closeset(f->finalpos);
 		followints += markcount + 1;
 		if (followints > FOLLOWBUDGET)
 			retoobig("out of space building follow set");

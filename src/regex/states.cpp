@@ -94,7 +94,7 @@ int cgoto(fa *f, int s, int c)
 		for (int j = 1; j <= fol[0]; j++)
 			markpos(fol[j]);
 	}
-	closeset();
+	closeset(f->finalpos);
 	size_t bytes = (markcount + 1) * sizeof(int);
 	for (int i = 1; i <= f->laststate; i++) {
 		if (f->sets[i][0] == markcount && memcmp(f->sets[i], posscratch, bytes) == 0) {

@@ -48,8 +48,16 @@ void newmarks()
 	}
 }
 
-void closeset()
+// A dense set is read back from the marks, a sparse one sorted.
+void closeset(int maxpos)
 {
-	std::sort(posscratch + 1, posscratch + 1 + markcount, std::greater<int>());
+	if (markcount > (maxpos + 1) / 16) {
+		int n = 0;
+		for (int p = maxpos; p >= 0; p--)
+			if (posmarks[p] == markstamp)
+				posscratch[++n] = p;
+	} else {
+		std::sort(posscratch + 1, posscratch + 1 + markcount, std::greater<int>());
+	}
 	posscratch[0] = markcount;
 }

@@ -1,0 +1,163 @@
+// Hostile expression texts: deep nesting, very long texts, huge follow
+// sets and random bytes give a result or a fatal message, never a crash,
+// a stack overflow or a hang.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include "krell.h"
+#include "regex/fa.h"
+
+namespace {
+
+struct Outcome {
+	std::string err;
+	int status;          // exit status, or -signal
+};
+
+Outcome runchild(const std::function<void()> &fn)
+{
+	fflush(stdout);
+	fflush(stderr);
+	int fd[2];
+	if (pipe(fd) != 0)
+		abort();
+	pid_t pid = fork();
+	if (pid == 0) {
+		close(fd[0]);
+		dup2(fd[1], 2);
+		progname = "krell";
+		phase = 2;
+		fn();
+		_exit(0);
+	}
+	close(fd[1]);
+	std::string err;
+	char buf[4096];
+	ssize_t n;
+	while ((n = read(fd[0], buf, sizeof buf)) > 0)
+		err.append(buf, n);
+	close(fd[0]);
+	int st = 0;
+	waitpid(pid, &st, 0);
+	return {err, WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
+}
+
+fa *compile(const std::string &re, int flag)
+{
+	phase = 0;
+	return makedfa(re.c_str(), flag);
+}
+
+TEST(RegexLimits, DeepNestingCompilesWithoutRecursion)
+{
+	const int depth = 100000;
+	std::string re = std::string(depth, '(') + "ab" + std::string(depth, ')');
+	fa *f = compile(re, 1);
+	EXPECT_EQ(pmatch(f, "xxab"), 1);
+	EXPECT_EQ(matchlen, 2);
+
+	std::string stars = "a" + std::string(std::min(depth, MAXNODES - 4), '*');
+	f = compile(stars, 1);
+	EXPECT_EQ(pmatch(f, "aaab"), 1);
+	EXPECT_EQ(matchlen, 3);
+
+	std::string opts = "x";
+	const int nopts = std::min(20000, MAXPOS - 10);
+	for (int i = 0; i < nopts; i++)
+		opts += "(y";
+	for (int i = 0; i < nopts; i++)
+		opts += ")?";
+	f = compile(opts, 0);
+	EXPECT_EQ(rematch(f, "zxyyyyz"), 1);
+	EXPECT_EQ(rematch(f, "yyyy"), 0);
+}
+
+TEST(RegexLimits, UnclosedDeepNestingIsASyntaxError)
+{
+	std::string re = std::string(100000, '(') + "a";
+	Outcome o = runchild([&] { makedfa(re.c_str(), 0); });
+	EXPECT_EQ(o.status, 2);
+	EXPECT_EQ(o.err, "krell: syntax error in regular expression " + std::string(100, '(') + "... at \n");
+}
+
+TEST(RegexLimits, LongLiteralsAndAlternationsMatch)
+{
+	std::string lit;
+	const int nlit = std::min(50000, MAXPOS - 10);
+	for (int i = 0; i < nlit; i++)
+		lit += "abcdefghij"[(i * 7 + i / 10) % 10];
+	fa *f = compile(lit, 1);
+	std::string subject = "zz" + lit.substr(0, 1000) + "zz" + lit + "zz";
+	ASSERT_EQ(pmatch(f, subject.c_str()), 1);
+	EXPECT_EQ(matchstart - subject.c_str(), 1004);
+	EXPECT_EQ(matchlen, nlit);
+
+	std::string alt;
+	for (int i = 0; i < std::min(20000, MAXPOS / 8); i++)
+		alt += (i ? "|w" : "w") + std::to_string(i) + "x";
+	f = compile(alt, 1);
+	ASSERT_EQ(pmatch(f, "aa w12 w234x"), 1);
+	EXPECT_EQ(matchstart[1], '2');
+	EXPECT_EQ(matchlen, 5);
+
+	// The 16-bit build's buffers end at 32 KB.
+	std::string cl = "[" + std::string(plat::is16 ? 10000 : 1 << 20, 'q') + "b]+";
+	f = compile(cl, 1);
+	ASSERT_EQ(pmatch(f, "aqbqc"), 1);
+	EXPECT_EQ(matchlen, 3);
+}
+
+TEST(RegexLimits, OversizedExpressionsAreTooBig)
+{
+	struct {
+		std::string re, msg;
+	} cases[] = {
+		{std::string(1 << 20, 'a'), "regular expression too big: " + std::string(30, 'a') + "..."},
+		{"", "regular expression too big: out of space building follow s..."},
+	};
+	for (int i = 0; i < 4200; i++)
+		cases[1].re += i ? "|x" : "(x";
+	cases[1].re += ")*y";
+	for (auto &c : cases) {
+		Outcome o = runchild([&] { makedfa(c.re.c_str(), 0); });
+		EXPECT_EQ(o.status, 2);
+		EXPECT_EQ(o.err, "krell: " + c.msg + "\n");
+	}
+}
+
+// Random texts over the bytes that mean something: each compiles and
+// matches, or stops with one of the syntax messages.
+TEST(RegexLimits, RandomBytesNeverCrash)
+{
+	const char alphabet[] = "()|*+?.^$[]-\\ax0\n\xff";
+	std::mt19937 rng(99);
+	std::string errors;
+	phase = 0;
+	resetfacache();     // a smaller process forks faster
+	for (int i = 0; i < 300; i++) {
+		std::string re;
+		int n = 1 + rng() % 14;
+		for (int j = 0; j < n; j++)
+			re += alphabet[rng() % (sizeof alphabet - 1)];
+		Outcome o = runchild([&] {
+			fa *f = compile(re, i % 2);
+			const char *s = "ax0(\xff)\n[]";
+			rematch(f, s);
+			pmatch(f, s);
+			nonemptymatch(f, s);
+		});
+		bool known = o.err.rfind("krell: syntax error in regular expression", 0) == 0 ||
+			     o.err.rfind("krell: illegal primary in regular expression", 0) == 0 ||
+			     o.err.rfind("krell: nonterminated character class", 0) == 0 ||
+			     o.err.rfind("krell: newline in character class", 0) == 0;
+		if (!(o.status == 0 && o.err.empty()) && !(o.status == 2 && known))
+			errors += "/" + re + "/ status " + std::to_string(o.status) + ": " + o.err;
+	}
+	EXPECT_EQ(errors, "");
+}
+
+} // namespace
