@@ -94,6 +94,27 @@ static double compound(int kind, double t, double v)
 	fatal("illegal assignment operator %d", kind);
 }
 
+// A temporary's own string (a concatenation, say) moves to a plain
+// variable instead of being copied and freed; this is what setsval would
+// leave, and it prints no trace, so only when not tracing.
+static bool movestring(Cell *x, Cell *v)
+{
+	if (debuglevel || v->subkind != S_TEMP || (v->flags & (F_STR | F_NOFREE)) != F_STR)
+		return false;
+	if ((x->flags & (F_FIELD | F_RECORD | F_ARRAY | F_FUNC)) || !(x->flags & (F_NUM | F_STR)))
+		return false;
+	if (!(x->flags & F_NOFREE))
+		free(x->str);
+	x->str = v->str;
+	x->flags = (x->flags & ~(F_NUM | F_NOFREE)) | F_STR;
+	if (v->flags & F_NUM) {
+		x->num = v->num;
+		x->flags |= F_NUM;
+	}
+	v->flags |= F_NOFREE;
+	return true;
+}
+
 // The value is evaluated before the target, and read after it.
 Cell *assignop(Node **a, int kind)
 {
@@ -105,7 +126,7 @@ Cell *assignop(Node **a, int kind)
 		// A variable assigned to itself is left alone; a field or the
 		// record is really assigned (the record is rebuilt or re-split).
 		if (x != v || (x->flags & (F_FIELD | F_RECORD))) {
-			if (!copyvalue(x, v))
+			if (!movestring(x, v) && !copyvalue(x, v))
 				notscalar(v, "read value of");
 		}
 		tempfree(v);
