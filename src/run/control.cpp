@@ -7,10 +7,6 @@
 
 static int rangestate[MAXRANGE];   // 1 while range i is open
 
-// The call frames belong to the function calls; these stand in until they link.
-__attribute__((weak)) Frame *framestack;
-__attribute__((weak)) int fp;
-
 Cell *runprogram(Node **a, int)
 {
 	try {
