@@ -11,16 +11,16 @@ Cell *printop(Node **a, int)
 	FILE *fp = mode ? outstream(mode, a[2]) : stdout;
 	for (Node *x = a[0]; x; x = x->next) {
 		Cell *y = evalnode(x);
-		// The value may have closed the destination (close() in an operand).
+		// A function called by an operand may have closed the destination.
 		if (mode && !streamopen(fp))
 			fatal("write error on %s", "???");
-		fputs(getsval(y), fp);
+		putstr(getsval(y), fp);
 		tempfree(y);
-		fputs(x->next ? getOFS() : getORS(), fp);
+		putstr(x->next ? getOFS() : getORS(), fp);
 	}
 	if (mode)
 		fflush(fp);
-	if (ferror(fp))
+	if (streamerror(fp))
 		fatal("write error on %s", streamname(fp));
 	return truecell;
 }

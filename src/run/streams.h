@@ -23,6 +23,16 @@ bool closename(const char *name);
 // of the print writing to it is evaluated.
 bool streamopen(FILE *fp);
 
+// The writes of print, without a lock per call: the interpreter has one
+// thread. Plain stdio where the C library has no unlocked forms.
+#if defined(__GLIBC__)
+inline void putstr(const char *s, FILE *fp) { fputs_unlocked(s, fp); }
+inline bool streamerror(FILE *fp) { return ferror_unlocked(fp) != 0; }
+#else
+inline void putstr(const char *s, FILE *fp) { fputs(s, fp); }
+inline bool streamerror(FILE *fp) { return ferror(fp) != 0; }
+#endif
+
 // Command pipes: every pipe is opened and closed through these two, so an
 // emulation on a system without pipes replaces only them. mode is '|'
 // (the command reads what is written) or LE (the program reads its output).
