@@ -212,7 +212,8 @@ static void putstring(Out &o, Spec sp, const char *s, const char *fmt)
 	size_t n = strlen(s);
 	if (sp.prec > (long)n)
 		sp.prec = -1;  // a precision beyond the string changes nothing
-	long need = (long)n > sp.width ? (long)n : sp.width;
+	long shown = sp.prec >= 0 ? sp.prec : (long)n;
+	long need = shown > sp.width ? shown : sp.width;
 	if (sp.width <= MAXWIDTH && !room(o, need, nullptr))
 		fatal("huge string/format (%ld chars) in printf %.30s... ran format() out of memory", need, s);
 	if (sp.width < 0 && sp.prec < 0) {
