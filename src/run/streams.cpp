@@ -2,6 +2,7 @@
 // the standard streams as /dev/stdin, /dev/stdout, /dev/stderr), opened on
 // first use and kept until close or the end of the run. Twenty entries,
 // searched in order by name; output and input of one name are two entries.
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,10 +62,22 @@ void initstreams()
 	streamtab[2] = Stream{stderr, stderrname, GT};
 }
 
+// A standard descriptor the interpreter was started without is put on
+// /dev/null, read-only: otherwise the first file opened would take its
+// number and receive what is written to the standard stream. Writes to it
+// then fail and are reported.
+static void holdstdfds()
+{
+	for (int fd = 0; fd <= 2; fd++)
+		if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+			open("/dev/null", O_RDONLY);   // the lowest free number: fd
+}
+
 // Standard output is fully buffered, with a large buffer, unless it is a
 // terminal; it is flushed only before a stream is opened, before getline
 // and system, and at the end of the run.
 [[maybe_unused]] static const bool streamsready = [] {
+	holdstdfds();
 	if (!isatty(STDOUT_FILENO))
 		setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 	initstreams();

@@ -161,6 +161,22 @@ BEGIN {
 END
 out~: write error on /dev/stdout\n(.*\n)*status 2\n$
 
+=== started-without-stdout-files-do-not-take-its-place
+# With descriptor 1 closed, the file opened first must not receive what is
+# printed to standard output.
+prog<<END
+BEGIN {
+	"readlink /proc/$PPID/exe" | getline exe
+	cmd = exe " 'BEGIN { print \"x\" > \"f\"; print \"y\" }' 2>&1 >&-; echo status $?; cat f"
+	while ((cmd | getline l) > 0) print l
+}
+END
+out~: write error on /dev/stdout\n(.*\n)*status 2\nx\n$
+
+=== closing-stderr-silences-its-reports
+prog: BEGIN { close("/dev/stderr"); print "x" > "/dev/stderr" }
+status: 2
+
 === getline-from-dash-and-dev-stdin-read-standard-input
 prog: BEGIN { getline a < "-"; getline b < "/dev/stdin"; close("-"); getline c < "-"; print a, b, c }
 stdin<<END
@@ -314,6 +330,23 @@ b
 --
 c
 END
+
+=== long-line-from-a-command-then-a-short-one
+prog: BEGIN { c = "printf %030000d\\\\n 0; echo ab"; c | getline x; c | getline y; print length(x), y }
+out: 30000 ab
+
+=== getline-inside-the-target-of-another-getline
+prog<<END
+function f() { getline y < "g"; return y }
+BEGIN { getline a[f()] < "f"; for (k in a) print k, a[k] }
+END
+file f: F1
+file g: G1
+out: G1 F1
+
+=== missing-command-reads-nothing
+prog: BEGIN { r = ("nosuchcmd-xyz 2>/dev/null" | getline x); print r, "[" x "]" }
+out: 0 []
 
 # --- getline from the main input
 
