@@ -3,13 +3,8 @@
 // expression trees) map to nop, which the evaluator never calls.
 #include "krell.h"
 
-// The execution core defines the real nop; this one stands in until then.
-__attribute__((weak)) Cell *nop(Node **, int)
-{
-	fatal("illegal statement");
-}
-
-Handler handlertab[LASTTOKEN - FIRSTTOKEN + 1] = {
+// Sized by its entries: one missing or extra conflicts with the declaration.
+Handler handlertab[] = {
 	nop,		// 258 FIRSTTOKEN
 	runprogram,	// 259 PROGRAM
 	patact,		// 260 PASTAT
