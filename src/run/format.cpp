@@ -155,6 +155,7 @@ const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args)
 	return s;
 }
 
+namespace {
 // The output: a caller-owned buffer that always has room for the
 // terminating NUL after len bytes.
 struct Out {
@@ -162,6 +163,7 @@ struct Out {
 	int *size;
 	int len;
 };
+}
 
 // Room for n more bytes and the NUL; a failure is fatal "out of memory
 // in format", or with what null handed back as null.
@@ -326,6 +328,7 @@ static char *sharedbuf;
 static int sharedsize;
 static bool sharedbusy;
 
+namespace {
 struct Outbuf {
 	char *buf;
 	int size;
@@ -335,6 +338,7 @@ struct Outbuf {
 	Outbuf(const Outbuf &) = delete;
 	Outbuf &operator=(const Outbuf &) = delete;
 };
+}
 
 Outbuf::Outbuf(const char *what)
 {
