@@ -1,0 +1,116 @@
+// The syntax-tree helpers and tables: token names, the dispatch table, and
+// the helpers whose checks the grammar relies on.
+#include "front_fixture.h"
+#include "run/run.h"
+
+TEST(Node, TokenNames)
+{
+	EXPECT_STREQ(tokenname(FIRSTTOKEN), "FIRSTTOKEN");
+	EXPECT_STREQ(tokenname(NL), "NL");
+	EXPECT_STREQ(tokenname(ASGNOP), "ASGNOP");
+	EXPECT_STREQ(tokenname(INDIRECT), "INDIRECT");
+	EXPECT_STREQ(tokenname(LASTTOKEN), "LASTTOKEN");
+	EXPECT_STREQ(tokenname(59), "token 59");
+	EXPECT_STREQ(tokenname(350), "token 350");
+	EXPECT_STREQ(tokenname(0), "token 0");
+}
+
+// A kind dispatched to the wrong handler runs the wrong operation.
+TEST(Node, DispatchTable)
+{
+	struct { Handler h; std::vector<int> kinds; } groups[] = {
+		{ runprogram, { PROGRAM } }, { patact, { PASTAT } }, { rangepat, { PASTAT2 } },
+		{ array, { ARRAY } }, { matchre, { MATCH, NOTMATCH, MATCHFCN } },
+		{ logical, { AND, BOR, NOT } }, { compare, { EQ, GE, GT, LE, LT, NE } },
+		{ forin, { IN } }, { arg, { ARG } }, { builtin, { BLTIN } },
+		{ jumpop, { BREAK, CONTINUE, EXIT, NEXT, NEXTFILE, RETURN } },
+		{ closestream, { CLOSE } }, { adelete, { DELETE } }, { dowhile, { DO } },
+		{ forloop, { FOR } }, { sub, { SUB } }, { gsub, { GSUB } }, { ifelse, { IF } },
+		{ strindex, { INDEX } }, { arithop, { ADD, MINUS, MULT, DIVIDE, MOD, UMINUS, POWER } },
+		{ assignop, { ASSIGN, ADDEQ, SUBEQ, MULTEQ, DIVEQ, MODEQ, POWEQ } },
+		{ printop, { PRINT } }, { krellprintf, { PRINTF } }, { krellsprintf, { SPRINTF } },
+		{ intest, { INTEST } }, { ternary, { CONDEXPR } },
+		{ incdec, { POSTINCR, PREINCR, POSTDECR, PREDECR } }, { getnfval, { VARNF } },
+		{ callfunc, { CALL } }, { getline, { GETLINE } }, { split, { SPLIT } },
+		{ substr, { SUBSTR } }, { whileloop, { WHILE } }, { joinstr, { CAT } },
+		{ fieldref, { INDIRECT } },
+	};
+	bool named[LASTTOKEN - FIRSTTOKEN + 1] = {};
+	for (auto &g : groups)
+		for (int k : g.kinds) {
+			EXPECT_EQ(handlertab[k - FIRSTTOKEN], g.h) << tokenname(k);
+			named[k - FIRSTTOKEN] = true;
+		}
+	int nops = 0;
+	for (int k = FIRSTTOKEN; k <= LASTTOKEN; k++)
+		if (!named[k - FIRSTTOKEN]) {
+			EXPECT_EQ(handlertab[k - FIRSTTOKEN], nop) << tokenname(k);
+			nops++;
+		}
+	EXPECT_EQ(nops, 28);
+}
+
+TEST(Node, TruthTestWrapsOnlyNonBooleans)
+{
+	frontsetup("");
+	Node *x = valnode(setsymtab("ttx", "", 0, F_NUM | F_STR, globaltab), S_VAR);
+	Node *t = truthtest(x);
+	EXPECT_EQ(t->kind, NE);
+	EXPECT_EQ(t->ncls, N_EXPR);
+	EXPECT_EQ(t->opnd[0], x);
+	EXPECT_EQ(t->opnd[1], nullvalnode);
+	for (int k : { AND, BOR, NOT, EQ, NE, LT, LE, GT, GE }) {
+		Node *b = mkop2(k, x, x);
+		EXPECT_EQ(truthtest(b), b) << tokenname(k);
+	}
+	Node *m = mkop3(MATCH, itonp(0), x, nullptr);
+	EXPECT_EQ(truthtest(m)->kind, NE);
+}
+
+TEST(Node, LinkListStopsAfterASyntaxError)
+{
+	frontsetup("");
+	Node *a = mkstat1(BREAK, nullptr), *b = mkstat1(NEXT, nullptr), *c = mkstat1(EXIT, nullptr);
+	EXPECT_EQ(linklist(nullptr, b), b);
+	EXPECT_EQ(linklist(a, nullptr), a);
+	EXPECT_EQ(linklist(a, b), a);
+	EXPECT_EQ(a->next, b);
+	errorflag = 2;
+	EXPECT_EQ(linklist(a, c), a);
+	EXPECT_EQ(b->next, nullptr);
+	errorflag = 0;
+}
+
+TEST(Node, ArrayNameMakesAnEmptyTable)
+{
+	frontsetup("");
+	Cell *c = setsymtab("anarr", "", 0, F_NUM | F_STR | F_NOFREE, globaltab);
+	Node *n = valnode(c, S_VAR);
+	EXPECT_EQ(arrayname(n), n);
+	EXPECT_EQ(c->flags, F_ARRAY);
+	ASSERT_NE(c->tab, nullptr);
+	EXPECT_EQ(c->tab->count, 0);
+	Symtab *tab = c->tab;
+	arrayname(n);
+	EXPECT_EQ(c->tab, tab);
+	Node *argnode = mkop1(ARG, itonp(0));
+	EXPECT_EQ(arrayname(argnode), argnode);
+}
+
+TEST(Node, RecordNodeIsNewEachTime)
+{
+	frontsetup("");
+	Node *a = recordnode(), *b = recordnode();
+	EXPECT_NE(a, b);
+	EXPECT_EQ(a->kind, INDIRECT);
+	EXPECT_EQ(a->ncls, N_EXPR);
+	EXPECT_EQ(leafcell(a->opnd[0]), zerocell);
+}
+
+TEST(Node, NodesRecordTheSourceLine)
+{
+	frontsetup("a\nb\nc");
+	while (srcline < 3)
+		lexgetc();
+	EXPECT_EQ(mkop1(NOT, nullptr)->nodeline, 3);
+}
