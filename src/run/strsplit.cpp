@@ -1,0 +1,184 @@
+// split(s, a, sep): the array is emptied and filled with the pieces of s,
+// named 1, 2, 3 ... The separator picks one of four modes: a regular
+// expression, runs of blanks, every character, or one character (a newline
+// always separates there too). Subject and separator may live in the array
+// being emptied (split(a[1], a)); they are copied first when they do.
+#include <cstdio>
+#include "krell.h"
+#include "run/held.h"
+#include "run/hold.h"
+#include "run/keep.h"
+#include "regex/regex.h"
+
+namespace {
+
+// Pieces are copied here to be terminated; the buffer is reused by every
+// call (only setsymtab, which runs no program code, reads it).
+char *piecebuf;
+size_t piecesize;
+
+struct Filler {
+	Symtab *tab;
+	int n = 0;
+
+	void store(const char *text, bool numeric)
+	{
+		char name[24];
+		snprintf(name, sizeof name, "%d", ++n);
+		if (numeric)
+			setsymtab(name, text, numprefix(text, nullptr), F_STR | F_NUM, tab);
+		else
+			setsymtab(name, text, 0.0, F_STR, tab);
+	}
+
+	// Store len bytes at p as the next element.
+	void add(const char *p, size_t len)
+	{
+		if (len + 1 > piecesize) {
+			size_t size = len + 1 > 2 * piecesize ? len + 1 : 2 * piecesize;
+			char *nb = (char *)realloc(piecebuf, size);
+			if (nb == nullptr)
+				fatal("out of memory in split");
+			piecebuf = nb;
+			piecesize = size;
+		}
+		memcpy(piecebuf, p, len);
+		piecebuf[len] = '\0';
+		store(piecebuf, looksnumeric(piecebuf));
+	}
+};
+
+void splitre(Filler &fl, fa *f, const char *s)
+{
+	bool emptylast = false;
+	if (nonemptymatch(f, s)) {
+		int saved = getstartstate(f);
+		setstartstate(f, 2);
+		do {
+			fl.add(s, (size_t)(matchstart - s));
+			s = matchstart + matchlen;
+			if (*s == '\0') {
+				fl.add("", 0);
+				emptylast = true;
+				break;
+			}
+		} while (nonemptymatch(f, s));
+		setstartstate(f, saved);
+	}
+	if (!emptylast)
+		fl.add(s, strlen(s));
+}
+
+inline bool isblankch(char c)
+{
+	return c == ' ' || c == '\t' || c == '\n';
+}
+
+void splitblank(Filler &fl, const char *s)
+{
+	for (;;) {
+		while (isblankch(*s))
+			s++;
+		if (*s == '\0')
+			return;
+		const char *e = s;
+		while (*e && !isblankch(*e))
+			e++;
+		fl.add(s, (size_t)(e - s));
+		if (*e == '\0')
+			return;
+		s = e + 1;
+	}
+}
+
+void splitchars(Filler &fl, const char *s)
+{
+	char one[2] = {0, 0};
+	for (; *s; s++) {
+		one[0] = *s;
+		fl.store(one, *s >= '0' && *s <= '9');
+	}
+}
+
+void splitchar(Filler &fl, char sep, const char *s)
+{
+	if (*s == '\0')
+		return;
+	const char stops[3] = {sep, '\n', '\0'};
+	for (;;) {
+		size_t len = strcspn(s, stops);
+		fl.add(s, len);
+		if (s[len] == '\0')
+			return;
+		s += len + 1;
+	}
+}
+
+// Empty the array or make the cell one; a cell that held a scalar (a
+// parameter) drops its string.
+void freshtable(Cell *ap)
+{
+	guardsymtab(ap, "split into");
+	if (ap->flags & F_ARRAY) {
+		cleararray(ap);
+		return;
+	}
+	if (!(ap->flags & (F_NOFREE | F_FUNC)))
+		free(ap->str);
+	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	ap->tab = makesymtab(NSYMTAB);
+}
+
+} // namespace
+
+Cell *split(Node **a, int)
+{
+	int sepkind = (int)ptoi(a[3]);
+	Cell *x = evalnode(a[0]);
+	// Read before anything runs: the subject, an element, may be freed.
+	bool xtemp = istemp(x), xstable = stablecell(a[0], x);
+	bool sepexpr = sepkind == STRING && a[2] != nullptr;
+	Keep subj(getsval(x), sepexpr && mayinterfere(a[2]) && !pinned(x));
+	Cell *y = nullptr;
+	const char *septext;
+	if (sepkind == REGEXPR)
+		septext = "(regexpr)";
+	else if (sepkind != STRING)
+		fatal("illegal type of split");
+	else if (sepexpr)
+		septext = getsval(y = evalnode(a[2]));
+	else
+		septext = getFS();
+	bool ytemp = y && istemp(y), ystable = !y || stablecell(a[2], y);
+	Keep sep(septext, false);
+	Cell *ap = evalnode(a[1]);
+	// What lives in the array goes with its old contents.
+	if (x == ap || !xstable)
+		subj.take();
+	if (y && (y == ap || !ystable))
+		sep.take();
+	freshtable(ap);
+	if (debuglevel)
+		printf("split: s=|%s|, a=%s, sep=|%s|\n", subj.s, ap->name ? ap->name : "", sep.s);
+
+	Filler fl{ap->tab};
+	const char *s = subj.s;
+	if (sepkind == REGEXPR)
+		splitre(fl, nptofa(a[2]), s);
+	else if (*s && strlen(sep.s) > 1)
+		splitre(fl, makedfa(sep.s, 1), s);
+	else if (sep.s[0] == ' ')
+		splitblank(fl, s);
+	else if (sep.s[0] == '\0')
+		splitchars(fl, s);
+	else
+		splitchar(fl, sep.s[0], s);
+
+	if (xtemp)
+		freetemp(x);
+	if (ytemp)
+		freetemp(y);
+	Cell *t = newtemp();
+	setfval(t, fl.n);
+	return t;
+}
