@@ -63,11 +63,11 @@ expect o.txt: hi
 expect p.txt!: x
 
 === format-clean-environment
-prog: BEGIN { n = 0; for (k in ENVIRON) n++; print n, ENVIRON["LC_ALL"], ENVIRON["FOO"] }
+prog: BEGIN { print ENVIRON["LC_ALL"], ENVIRON["FOO"], ENVIRON["PATH"], ("USER" in ENVIRON), ("TERM" in ENVIRON) }
 env: FOO=bar
 env@krell: FOO=baz
-out@krell32: 4 C bar
-out@krell: 4 C baz
+out@krell32: C bar /usr/local/bin:/usr/bin:/bin 0 0
+out@krell: C baz /usr/local/bin:/usr/bin:/bin 0 0
 
 === format-nonzero-status
 prog: BEGIN { exit 3 }

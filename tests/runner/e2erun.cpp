@@ -51,10 +51,13 @@ bool appliesto(const Case &c, const char *build, std::string &err) {
     return false;
 }
 
-// The environment: PATH and LC_ALL (HOME is added by runprogram), then the
-// env entries; a later entry for NAME, or the build's own, replaces one before.
+// The environment: PATH and LC_ALL (HOME is added by runprogram), the
+// sanitizers' options when the runner has them, then the env entries; a
+// later entry for NAME, or the build's own, replaces one before.
 std::vector<std::string> environment(const Case &c, const char *build) {
     std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C"};
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char *v = getenv(name)) env.push_back(std::string(name) + "=" + v);
     auto name = [](const std::string &s) { return s.substr(0, s.find('=')); };
     for (int pass = 0; pass < 2; pass++)
         for (const Entry &e : c.entries) {
