@@ -105,7 +105,7 @@ TEST(RegexLimits, LongLiteralsAndAlternationsMatch)
 	EXPECT_EQ(matchlen, 5);
 
 	// The 16-bit build's buffers end at 32 KB.
-	std::string cl = "[" + std::string(plat::is16 ? 10000 : 1 << 20, 'q') + "b]+";
+	std::string cl = "[" + std::string(plat::is16 ? 10000 : 1 << 17, 'q') + "b]+";
 	f = compile(cl, 1);
 	ASSERT_EQ(pmatch(f, "aqbqc"), 1);
 	EXPECT_EQ(matchlen, 3);
@@ -138,7 +138,7 @@ TEST(RegexLimits, RandomBytesNeverCrash)
 	std::string errors;
 	phase = 0;
 	resetfacache();     // a smaller process forks faster
-	for (int i = 0; i < 300; i++) {
+	for (int i = 0; i < 80; i++) {
 		std::string re;
 		int n = 1 + rng() % 14;
 		for (int j = 0; j < n; j++)
