@@ -80,7 +80,7 @@ Cell *getline(Node **a, int)
 {
 	int size;
 	char *buf = takebuf(&size);
-	fflush(stdout);   // a prompt without a newline shows before the read
+	flushstdout();   // a prompt without a newline shows before the read
 	Cell *r = newtemp();
 	int n;
 	if (a[1]) {

@@ -25,12 +25,20 @@ bool streamopen(FILE *fp);
 
 // The writes of print, without a lock per call: the interpreter has one
 // thread. Plain stdio where the C library has no unlocked forms.
+// flushstdout is called before every getline: it costs nothing when
+// nothing is pending.
 #if defined(__GLIBC__)
 inline void putstr(const char *s, FILE *fp) { fputs_unlocked(s, fp); }
 inline bool streamerror(FILE *fp) { return ferror_unlocked(fp) != 0; }
+inline void flushstdout()
+{
+	if (stdout->_IO_write_ptr != stdout->_IO_write_base)
+		fflush_unlocked(stdout);
+}
 #else
 inline void putstr(const char *s, FILE *fp) { fputs(s, fp); }
 inline bool streamerror(FILE *fp) { return ferror(fp) != 0; }
+inline void flushstdout() { fflush(stdout); }
 #endif
 
 // Command pipes: every pipe is opened and closed through these two, so an
