@@ -4,6 +4,7 @@
 // always separates there too). Subject and separator may live in the array
 // being emptied (split(a[1], a)); they are copied first when they do.
 #include <cstdio>
+#include <cstring>
 #include "krell.h"
 #include "run/held.h"
 #include "run/hold.h"
@@ -23,12 +24,33 @@ struct Filler {
 
 	void store(const char *text, bool numeric)
 	{
-		char name[24];
-		snprintf(name, sizeof name, "%d", ++n);
+		char name[16], *p = name + sizeof name;
+		*--p = '\0';
+		for (unsigned v = (unsigned)++n; v; v /= 10)
+			*--p = (char)('0' + v % 10);
 		if (numeric)
-			setsymtab(name, text, numprefix(text, nullptr), F_STR | F_NUM, tab);
+			setsymtab(p, text, numvalue(text), F_STR | F_NUM, tab);
 		else
-			setsymtab(name, text, 0.0, F_STR, tab);
+			setsymtab(p, text, 0.0, F_STR, tab);
+	}
+
+	// Most numeric pieces are short runs of digits, exact in a double.
+	static double numvalue(const char *t)
+	{
+		double v = 0;
+		int i = 0;
+		for (; t[i] >= '0' && t[i] <= '9' && i < 15; i++)
+			v = v * 10 + (t[i] - '0');
+		return t[i] == '\0' && i > 0 ? v : numprefix(t, nullptr);
+	}
+
+	// Whether the piece is numeric: digits alone decide at once.
+	static bool numeric(const char *t)
+	{
+		const char *p = t;
+		while (*p >= '0' && *p <= '9')
+			p++;
+		return (p > t && *p == '\0') || looksnumeric(t);
 	}
 
 	// Store len bytes at p as the next element.
@@ -44,7 +66,7 @@ struct Filler {
 		}
 		memcpy(piecebuf, p, len);
 		piecebuf[len] = '\0';
-		store(piecebuf, looksnumeric(piecebuf));
+		store(piecebuf, numeric(piecebuf));
 	}
 };
 
