@@ -5,4 +5,4 @@
 	n += gsub(/a/, "A")
 	m += sub(/e/, "E", $4)
 }
-END { print n, m, $0 }
+END { print n, m }

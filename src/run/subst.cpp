@@ -160,10 +160,12 @@ int substitute(Node **a, bool global)
 	}
 	FaPin fpin(f);
 	Cell *r = evalnode(a[2]);
+	// Its string first: nothing may run between a match and its use.
+	const char *rs = getsval(r);
 	int count = 0;
 	if (pmatch(f, t.s)) {
 		startresult(global ? "gsub" : "sub");
-		readrepl(getsval(r));
+		readrepl(rs);
 		if (global) {
 			int saved = getstartstate(f);
 			setstartstate(f, 2);
