@@ -8,6 +8,9 @@
 // 16-bit ints).
 static constexpr int64_t maxbufsize = plat::is16 ? INT16_MAX : INT32_MAX;
 
+// g++ 12 takes the offset computed before realloc for a use after it.
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+
 int growbuf(char **buf, int *size, long needed, int quantum, char **pos, const char *what)
 {
 	if (*size >= needed)
@@ -15,10 +18,11 @@ int growbuf(char **buf, int *size, long needed, int quantum, char **pos, const c
 	int64_t n = needed;
 	if (quantum > 0 && n % quantum != 0)
 		n = (n / quantum + 1) * quantum;
-	char *nb = nullptr;
-	ptrdiff_t off = pos ? *pos - *buf : 0;
-	if (n <= maxbufsize)
-		nb = (char *)realloc(*buf, (size_t)n);
+	if (n > maxbufsize && needed <= maxbufsize)
+		n = maxbufsize;   // rounding never refuses a size the build can hold
+	char *old = *buf;
+	size_t off = pos ? (size_t)(*pos - old) : 0;
+	char *nb = n <= maxbufsize ? (char *)realloc(old, (size_t)n) : nullptr;
 	if (nb == nullptr) {
 		if (what)
 			fatal("out of memory in %s", what);

@@ -97,7 +97,8 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 static void freecell(Cell *c)
 {
 	free(c->name);
-	if ((c->flags & F_STR) && !(c->flags & F_NOFREE))
+	// A number stored over a string leaves the string owned (F_STR clear).
+	if (!(c->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
 		free(c->str);
 	free(c);
 }

@@ -191,9 +191,6 @@ err~@krell: ^krell: out of memory in format\n
 === long-string-conversion-grows-the-buffer
 prog: BEGIN { s = sprintf("%7000s", "x"); t = sprintf("%s%s%s|%-7000s|", s, s, s, "y"); print length(t), substr(t, 21000, 3) substr(t, 28001) }
 out: 28002 x|y |
-status@krell: 2
-out!@krell:
-err~@krell: ^krell: huge string/format \(7000 chars\) in printf y\.\.\. ran format\(\) out of memory\n
 
 # --- the format and arguments changed while formatting
 
