@@ -179,17 +179,25 @@ void fldbld()
 
 bool fieldnumber(const char *s, double *v)
 {
+	// Up to 15 digits, with or without a point, the value is the digits as
+	// an integer (exact) divided by a power of ten (exact): one correctly
+	// rounded division gives the same double as the full conversion.
+	static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+					   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 	const char *p = s;
 	bool neg = *p == '-';
 	if (*p == '-' || *p == '+')
 		p++;
-	// Plain integers of up to 15 digits are exact as doubles.
-	uint64_t n = 0;
-	const char *d = p;
-	while (*p >= '0' && *p <= '9' && p - d < 16)
-		n = n * 10 + (uint64_t)(*p++ - '0');
-	if (*p == '\0' && p > d && p - d <= 15) {
-		*v = neg ? -(double)n : (double)n;
+	uint64_t m = 0;
+	int nd = 0, frac = 0;
+	for (; *p >= '0' && *p <= '9'; p++, nd++)
+		m = m * 10 + (uint64_t)(*p - '0');
+	if (*p == '.')
+		for (p++; *p >= '0' && *p <= '9'; p++, nd++, frac++)
+			m = m * 10 + (uint64_t)(*p - '0');
+	if (*p == '\0' && nd > 0 && nd <= 15) {
+		double x = frac ? (double)m / pow10[frac] : (double)m;
+		*v = neg ? -x : x;
 		return true;
 	}
 	// Anything else that can be a number starts with one of these.

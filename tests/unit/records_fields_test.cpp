@@ -1,6 +1,7 @@
 // Fields: splitting by each kind of separator, the numbers fields get,
 // rebuilding $0 from assigned fields, and the growth of the field table.
 #include "records_fixture.h"
+#include <cstdlib>
 #include <cstring>
 
 using namespace records_test;
@@ -68,6 +69,31 @@ TEST(Fields, NumericLookingFieldsGetTheirNumberOnce)
 	splitwith(":", " 12 :x");
 	EXPECT_TRUE(fieldcell(1)->flags & F_NUM);
 	EXPECT_EQ(fieldcell(1)->num, 12);
+}
+
+TEST(Fields, FastNumberPathAgreesWithFullConversion)
+{
+	// Decimal texts of up to 15 digits take the fast path; each must give
+	// exactly the double the general conversion gives.
+	std::vector<std::string> texts{"0.1", "1.25", "-0.0", "1.", ".5", "3.14159265358979",
+				       "123456789.012345", "999999999999999", "0.000000000000001",
+				       "9007199254740.993", "1234567890123456"};
+	unsigned x = 12345;
+	for (int i = 0; i < 20000; i++) {
+		x = x * 1103515245 + 12345;
+		std::string t = std::to_string(x % 1000000000);
+		size_t pt = (x >> 8) % (t.size() + 1);
+		t.insert(pt, ".");
+		if (x & 1)
+			t = "-" + t;
+		texts.push_back(t);
+	}
+	for (const auto &t : texts) {
+		double v = -1;
+		ASSERT_TRUE(fieldnumber(t.c_str(), &v)) << t;
+		double want = strtod(t.c_str(), nullptr);
+		ASSERT_EQ(memcmp(&v, &want, sizeof v), 0) << t << " " << v << " " << want;
+	}
 }
 
 TEST(Fields, AssigningBeyondNfExtendsAndRebuildsWithOfs)

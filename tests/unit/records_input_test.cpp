@@ -97,6 +97,31 @@ TEST(Records, StreamStaysInStepWithOtherReaders)
 	free(buf);
 }
 
+// A stream that yields some text and then fails.
+FILE *failing()
+{
+	cookie_io_functions_t io{};
+	io.read = [](void *c, char *buf, size_t n) -> ssize_t {
+		int *calls = (int *)c;
+		if ((*calls)++ > 0 || n < 4)
+			return -1;
+		memcpy(buf, "ok\nx", 4);
+		return 4;
+	};
+	return fopencookie(new int(0), "r", io);
+}
+
+TEST(Records, ReadErrorIsFatalNotEndOfInput)
+{
+	fresh();
+	FILE *fp = failing();
+	char *buf = (char *)malloc(8);
+	int size = 8;
+	ASSERT_EQ(readrec(&buf, &size, fp), 1);
+	EXPECT_STREQ(buf, "ok");
+	EXPECT_EXIT(readrec(&buf, &size, fp), testing::ExitedWithCode(2), "read error on ");
+}
+
 TEST(Records, TooLongFsIsFatal)
 {
 	fresh();
