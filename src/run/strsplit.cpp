@@ -39,7 +39,7 @@ struct Filler {
 	{
 		double v = 0;
 		int i = 0;
-		for (; t[i] >= '0' && t[i] <= '9' && i < 15; i++)
+		for (; i < 15 && t[i] >= '0' && t[i] <= '9'; i++)
 			v = v * 10 + (t[i] - '0');
 		return t[i] == '\0' && i > 0 ? v : numprefix(t, nullptr);
 	}
