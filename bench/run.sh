@@ -39,10 +39,14 @@ data() {
 }
 
 now() { date +%s%N; }
+# "12.08" seconds as 1208 hundredths.
+centi() { w=${1%.*}; f=${1#*.}; f=${f#0}; echo $((w * 100 + ${f:-0})); }
 
 [ -x "$krell" ] || { echo "no $krell: build it first" >&2; exit 1; }
 [ $# -gt 0 ] || set -- "$root"/bench/*.awk
-printf '%-22s %10s %10s %10s\n' program "best s" "MB/s" "max RSS KB"
+# Wall time on a shared machine is noisy: CPU time (user + system) is the
+# steadier figure; both are the best of the runs.
+printf '%-22s %9s %9s %8s %11s\n' program "wall s" "cpu s" "MB/s" "max RSS KB"
 for prog in "$@"; do
 	name=$(basename "$prog" .awk)
 	opts=$(sed -n 's/^# options: //p' "$prog")
@@ -50,18 +54,23 @@ for prog in "$@"; do
 	input=$(data "${kind:-records}")
 	size=$(wc -c < "$input")
 	best=
+	bestcpu=
 	rss=0
 	i=0
 	while [ $i -lt "$runs" ]; do
 		t0=$(now)
 		# shellcheck disable=SC2086
-		/usr/bin/time -f %M -o "$dir/rss" "$krell" $opts -f "$prog" "$input" > /dev/null
+		/usr/bin/time -f '%U %S %M' -o "$dir/rss" "$krell" $opts -f "$prog" "$input" > /dev/null
 		t=$(( ($(now) - t0) / 1000000 ))
 		[ -z "$best" ] || [ "$t" -lt "$best" ] && best=$t
-		r=$(tail -n 1 "$dir/rss")
-		[ "$r" -gt "$rss" ] && rss=$r
+		tail -n 1 "$dir/rss" > "$dir/rss.last"
+		read -r u s m < "$dir/rss.last"
+		cpu=$(( ($(centi "$u") + $(centi "$s")) * 10 ))
+		[ -z "$bestcpu" ] || [ "$cpu" -lt "$bestcpu" ] && bestcpu=$cpu
+		[ "$m" -gt "$rss" ] && rss=$m
 		i=$((i + 1))
 	done
-	mbs=$(( size * 1000 / (best > 0 ? best : 1) / 1048576 ))
-	printf '%-22s %6d.%03d %10d %10d\n' "$name" $((best / 1000)) $((best % 1000)) "$mbs" "$rss"
+	mbs=$(( size * 1000 / (bestcpu > 0 ? bestcpu : 1) / 1048576 ))
+	printf '%-22s %5d.%03d %5d.%03d %8d %11d\n' "$name" $((best / 1000)) $((best % 1000)) \
+		$((bestcpu / 1000)) $((bestcpu % 1000)) "$mbs" "$rss"
 done
