@@ -34,9 +34,11 @@ void recbld()
 	const char *ofs = getOFS();
 	size_t ofslen = strlen(ofs);
 	double nf = getfval(nfcell);
-	for (long i = 1; i <= nf; i++) {
-		// A field beyond the table grows it; the cap there stops a huge NF.
-		Cell *c = fieldcell(i > INT32_MAX ? INT32_MAX : (int)i);
+	// Grow the table once, up front: an NF too large for it fails at once.
+	if (nf > nfieldcells)
+		growfields(nf > INT32_MAX ? INT32_MAX : (int)nf);
+	for (int i = 1; i <= nf; i++) {
+		Cell *c = fldtab[i];
 		const char *s = (c->flags & F_STR) ? c->str : getsval(c);
 		add(o, s, strlen(s), 1, "recbld 1");
 		if (i < nf)

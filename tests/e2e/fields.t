@@ -213,3 +213,17 @@ args: -d
 prog: { x = $2 }
 stdin: a b
 out~: field 0 \(0\): \|a b\|\nfield 1 \(1\): \|a\|\nfield 2 \(2\): \|b\|\n
+
+=== huge-nf-rebuild-is-an-error-not-a-crash
+prog: { NF = 3e9; $1 = "b"; print }
+stdin: a
+err~: ^PROG: out of space creating \d+ fields\n
+status: 2
+
+=== huge-nf-alone-leaves-the-record
+prog: { NF = 3e9; print; print NF }
+stdin: a b
+out<<END
+a b
+3000000000
+END
