@@ -92,9 +92,12 @@ void unpinfa(fa *f)
 		f->pins--;
 }
 
+// The start state as a caller may save it: 2 while held, else the state
+// after the start of the subject. (A restart inside pmatch may leave slot 2
+// in startstate while the automaton is stale; that is not a hold.)
 int getstartstate(fa *f)
 {
-	return f->startstate;
+	return f->held ? 2 : f->initstate;
 }
 
 // 2 asks that matches begin in the plain start state until restored; it

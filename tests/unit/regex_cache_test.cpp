@@ -3,6 +3,7 @@
 // flush of the state slots.
 #include <gtest/gtest.h>
 #include <climits>
+#include <random>
 #include <string>
 #include "krell.h"
 #include "regex/fa.h"
@@ -104,9 +105,10 @@ const char *const manystates = "^b|[ab]*a[ab][ab][ab][ab][ab][ab]c";
 
 void flood(fa *f)
 {
-	std::string s;
+	std::string s = "a";
+	std::mt19937 rng(5);
 	for (int i = 0; i < 3000; i++)
-		s += "ab"[(i * 7 + i / 3) % 2 ^ (i % 5 == 0)];
+		s += "ab"[rng() % 2];
 	pmatch(f, s.c_str());
 }
 
@@ -132,6 +134,24 @@ TEST(RegexCache, HeldStartStateSurvivesFlushAndRebuild)
 	setstartstate(f, saved);
 	EXPECT_EQ(f->startstate, f->initstate);
 	EXPECT_EQ(pmatch(f, "bx"), 1);
+}
+
+// Field splitting saves the start state before its first match; a flush in
+// an earlier record must not make that saved value a hold.
+TEST(RegexCache, StartStateSavedAfterFlushIsNotAHold)
+{
+	phase = 0;
+	resetfacache();
+	fa *f = makedfa(manystates, 1);
+	flood(f);
+	ASSERT_EQ(f->stale, 1);
+	int saved = getstartstate(f);
+	ASSERT_EQ(nonemptymatch(f, "bx"), 1);
+	setstartstate(f, 2);
+	EXPECT_EQ(nonemptymatch(f, "bx"), 0);
+	setstartstate(f, saved);
+	EXPECT_EQ(nonemptymatch(f, "bx"), 1);
+	EXPECT_EQ(matchstart[0], 'b');
 }
 
 TEST(RegexCache, FlushGivesSameAnswersAsFreshAutomaton)
