@@ -275,3 +275,50 @@ args: -d
 prog: { }
 stdin: a
 out~: RS=<\n>, FS=< >, ARGC=1, FILENAME=\n[\s\S]*argno=1, file=\|\|\n[\s\S]*readrec saw <a>, returns 1\n
+
+=== stdin-shared-with-getline-loses-nothing
+prog: NR == 1 { getline x < "-"; print "got", x } { print NR, $0 }
+stdin<<END
+a
+b
+c
+END
+out<<END
+got b
+1 a
+2 c
+END
+
+=== stdin-shared-paragraph-mode
+prog: BEGIN { RS = "" } NR == 1 { getline x < "/dev/stdin"; print "got", x } { print NR, $0 }
+stdin!: a\n\n\nb\n\nc\n
+out<<END
+got b
+1 a
+2 c
+END
+
+=== vanished-operand-is-fatal-after-earlier-output
+file f1: one
+file f2: two
+prog: { print; system("rm -f f2") }
+operands: f1 f2
+out: one
+err~: ^PROG: can't open file f2\n
+status: 2
+
+=== fnr-and-nr-across-files
+file f1<<END
+a
+b
+END
+file f2<<END
+c
+END
+prog: { print FILENAME, FNR, NR }
+operands: f1 f2
+out<<END
+f1 1 1
+f1 2 2
+f2 1 3
+END
