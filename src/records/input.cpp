@@ -4,6 +4,7 @@
 // $0 marks the fields stale; getline into a variable leaves them alone.
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include "krell.h"
 #include "main/osfile.h"
 #include "records/inbuf.h"
@@ -58,9 +59,10 @@ static void scanargs()
 	curinput = stdin;
 }
 
+// A terminal keeps its own buffering: lines arrive one at a time anyway.
 static void useinput(FILE *fp, char *buf, size_t size)
 {
-	if (inbuf::direct && inbuf::unbuffered(fp))
+	if (inbuf::direct && inbuf::unbuffered(fp) && !isatty(fileno(fp)))
 		setvbuf(fp, buf, _IOFBF, size);
 	curinput = fp;
 }
