@@ -219,6 +219,15 @@ static void freetr()
 		free(tn[i].n);
 	}
 	ntn = 0;
+	if (tncap > 1 << 16) {             // a huge tree leaves no huge arrays behind
+		free(tn);
+		free(pend);
+		free(stk);
+		tn = nullptr;
+		pend = nullptr;
+		stk = nullptr;
+		tncap = pendcap = stkcap = 0;
+	}
 }
 
 fa *buildfa(const char *re, int flag)

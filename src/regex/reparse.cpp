@@ -10,6 +10,7 @@
 #include "regex/fa.h"
 
 static const char *lastre;   // the whole text, quoted in messages
+static size_t relen;         // its length
 static const char *prestr;   // scan position
 static int rtok;             // current token (one token of lookahead)
 static int rlxval;           // value of the last CHAR token
@@ -113,7 +114,8 @@ static int classtoken()
 		neg = 1;
 		prestr++;
 	}
-	long need = 2 * (long)strlen(prestr) + 1;
+	// The rest of the text, without a strlen per bracket expression.
+	long need = 2 * (long)(relen - (size_t)(prestr - lastre)) + 1;
 	if (need > INT_MAX || !growbuf(&classbuf, &classsize, need, (int)need, nullptr, nullptr))
 		fatal("out of space for reg expr %.10s...", lastre);
 	char *bp = classbuf;
@@ -252,6 +254,7 @@ Node *reparse(const char *re)
 	if (debuglevel)
 		printf("reparse <%s>\n", re);
 	lastre = prestr = re;
+	relen = strlen(re);
 	nodecount = leafcount = 0;
 	rtok = retoken();
 	if (rtok == 0)
