@@ -51,13 +51,9 @@ void setbuiltins()
 static Symtab *newarray(const char *name, Cell **cp)
 {
 	Cell *c = setsymtab(name, "", 0.0, F_ARRAY, globaltab);
-	if (!(c->flags & F_ARRAY) || c->tab == nullptr) {
-		// A -v assignment made it a scalar first: it becomes the array.
-		if (!(c->flags & F_NOFREE))
-			free(c->str);
-	} else {
+	// A new cell holds an empty string; one a -v option made holds its value.
+	if (!(c->flags & F_NOFREE))
 		free(c->str);
-	}
 	c->flags = F_ARRAY;
 	c->tab = makesymtab(NSYMTAB);
 	if (cp)
