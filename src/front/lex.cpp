@@ -156,7 +156,9 @@ static int lookupword(const char *name)
 
 static int number()
 {
-	double v = strtod(tokbuf.buf, nullptr);
+	// The text is a decimal number already; read it with the same scanner
+	// as every number taken from text.
+	double v = numprefix(tokbuf.buf, nullptr);
 	tokval.cp = setsymtab(tokbuf.buf, tokbuf.buf, v, F_NUM | F_CONST, globaltab);
 	return NUMBER;
 }

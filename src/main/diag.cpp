@@ -63,16 +63,27 @@ static bool plainscalar(Cell *c)
 	return c && !(c->flags & (F_ARRAY | F_FUNC)) && (c->flags & (F_NUM | F_STR));
 }
 
+// Their current values, read without trace lines unless a conversion is due.
+static double curnum(Cell *c)
+{
+	return (c->flags & F_NUM) ? c->num : getfval(c);
+}
+
+static const char *curstr(Cell *c)
+{
+	return (c->flags & F_STR) ? c->str : getsval(c);
+}
+
 static void report()
 {
 	fflush(stdout);
 	fprintf(stderr, "%s: %s\n", progname, msgbuf);
 	if (phase != 2 && !reporting) {
 		reporting = 1;
-		if (plainscalar(nrcell) && getfval(nrcell) > 0) {
-			double fnr = plainscalar(fnrcell) ? getfval(fnrcell) : 0;
+		if (plainscalar(nrcell) && curnum(nrcell) > 0) {
+			double fnr = plainscalar(fnrcell) ? curnum(fnrcell) : 0;
 			fprintf(stderr, " input record number %d", plat::toint(fnr));
-			const char *fn = plainscalar(filenamecell) ? getsval(filenamecell) : "";
+			const char *fn = plainscalar(filenamecell) ? curstr(filenamecell) : "";
 			if (strcmp(fn, "-") != 0)
 				fprintf(stderr, ", file %s", fn);
 			fputc('\n', stderr);

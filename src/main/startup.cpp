@@ -157,7 +157,11 @@ int krellmain(int argc, char **argv)
 	if (!safemode)
 		setenviron(environ);
 	parseprogram();
-	if (fsoption) {
+	if (fsoption && (fscell->flags & (F_ARRAY | F_FUNC))) {
+		// The program made FS an array or a function: its slot holds no text.
+		if (errorflag == 0)
+			notscalar(fscell, "assign to");
+	} else if (fsoption) {
 		// Replaces the text directly: -F overrides -v FS=...
 		char *fs = qstring(fsoption, '\0');
 		if ((fscell->flags & (F_STR | F_NOFREE)) == F_STR)

@@ -12,13 +12,20 @@ Cell *fscell, *rscell, *ofscell, *orscell, *ofmtcell, *convfmtcell, *filenamecel
 Cell *nfcell, *nrcell, *fnrcell, *rstartcell, *rlengthcell, *symtabcell, *argccell;
 Symtab *argvtable, *envtable;
 
-const char *getFS() { return getsval(fscell); }
-const char *getRS() { return getsval(rscell); }
-const char *getOFS() { return getsval(ofscell); }
-const char *getORS() { return getsval(orscell); }
-const char *getSUBSEP() { return getsval(subsepcell); }
-const char *getCONVFMT() { return getsval(convfmtcell); }
-const char *getFILENAME() { return getsval(filenamecell); }
+// A current text is read directly, with no trace line; a number is
+// converted (and an array or function reported) by getsval.
+static inline const char *curstr(Cell *c)
+{
+	return (c->flags & (F_STR | F_ARRAY | F_FUNC)) == F_STR ? c->str : getsval(c);
+}
+
+const char *getFS() { return curstr(fscell); }
+const char *getRS() { return curstr(rscell); }
+const char *getOFS() { return curstr(ofscell); }
+const char *getORS() { return curstr(orscell); }
+const char *getSUBSEP() { return curstr(subsepcell); }
+const char *getCONVFMT() { return curstr(convfmtcell); }
+const char *getFILENAME() { return curstr(filenamecell); }
 
 void setbuiltins()
 {
@@ -89,7 +96,6 @@ void setenviron(char **envp)
 		if (eq == nullptr)
 			continue;
 		std::string name(*envp, (size_t)(eq - *envp));
-		if (findsym(name.c_str(), envtable) == nullptr)   // the first entry wins
-			setelement(name.c_str(), eq + 1, envtable);
+		setelement(name.c_str(), eq + 1, envtable);   // the first entry wins
 	}
 }

@@ -33,7 +33,9 @@ static int beforeset(Cell *vp)
 	if (vp->flags & F_FIELD) {
 		recordvalid = false;
 		int n = atoi(vp->name);
-		if (n > getfval(nfcell))
+		// NF is read as a number without a trace line of its own.
+		double nf = (nfcell->flags & (F_NUM | F_ARRAY | F_FUNC)) == F_NUM ? nfcell->num : getfval(nfcell);
+		if (n > nf)
 			extendfields(n);
 		return n;
 	}

@@ -263,3 +263,31 @@ signal: 6
 args: -f aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 err~: ^PROG: can't open file a{280,299}\n
 status: 2
+
+# -F is installed after the parse: a program that made FS an array or a
+# function gets the misuse report, never text written over its table.
+=== F-over-an-array-FS-is-a-misuse
+args: -F:
+prog: BEGIN { FS[1] = 1; print "not run" }
+err~: ^PROG: can't assign to FS; it's an array name\.\n
+status: 2
+
+=== F-over-a-function-FS-is-a-misuse
+args: -F:
+prog: function FS() { return 1 } BEGIN { print "not run" }
+err~: ^PROG: can't assign to FS; it's a function\.\n
+status: 2
+
+# Trace lines: a field assignment traces the assignment only, and the
+# separators are read directly, without getsval lines of their own.
+=== debug-field-assignment-traces-only-the-assignment
+args: -d
+prog: { $1 = "z" }
+stdin: a b
+out~: \nstarting setsval 0x[0-9a-f]+: 1 = "z", t=106\nsetting field 1 to z \(0x[0-9a-f]+\)\nsetsval 0x[0-9a-f]+: 1 = "z \(0x[0-9a-f]+\)", t=102\n
+
+=== debug-separators-are-read-without-trace-lines
+args: -d
+prog: { print; print $1 }
+stdin: a b
+out~: ^(?![\s\S]*getsval 0x[0-9a-f]+: (FS|RS|OFS|ORS|SUBSEP|CONVFMT|FILENAME) =)
