@@ -1,10 +1,8 @@
-// Positions and follow sets. buildfa wraps the parse tree as
-// CAT(CAT(STAR(ALL), e), FINAL), numbers its leaves (penter), gives every
-// leaf the set of positions that may follow it (cfoll, followpos, first)
-// and frees the tree (freetr). The walks run over a flat copy of the tree,
-// never on the C stack; edges that add nothing to a follow set are crossed
-// in one jump and first never visits a node twice for one leaf, so the cost
-// stays near the size of the sets it produces (and is capped besides).
+// Positions and follow sets: buildfa wraps the tree as CAT(CAT(STAR(ALL),
+// e), FINAL), numbers its leaves (penter), gives each leaf the positions
+// that may follow it (cfoll, followpos, first) and frees it (freetr). The
+// walks run over a flat copy, never on the C stack; edges that add nothing
+// are crossed in one jump and first visits a node once per leaf.
 #include <cstdlib>
 #include <cstring>
 #include "krell.h"

@@ -1,9 +1,8 @@
-// States of an automaton, built on demand. A state is a position set kept
-// in one of FASTATES slots; cgoto computes a missing transition and records
-// it in trans, so a matcher calls it only once per (state, character).
-// When the slots run out, all built states are dropped (flush) and the
-// automaton is marked stale: its start state is rebuilt before the next
-// matcher begins. Slot buffers are kept across flushes and reused.
+// States, built on demand: a state is a position set in one of FASTATES
+// slots; cgoto computes a missing transition once and records it in trans.
+// When the slots run out all built states are dropped (flush) and the
+// automaton is stale until its start state is rebuilt. Slot buffers are
+// kept across flushes and reused.
 #include <cstdlib>
 #include <cstring>
 #include "krell.h"
