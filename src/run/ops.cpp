@@ -268,7 +268,9 @@ Cell *fieldref(Node **a, int)
 {
 	Cell *x = evalnode(a[0]);
 	int m = plat::toint(getfval(x));
-	if (m == 0 && x != zerocell && !looksnumeric(getsval(x)))
+	// $0 skips the test of its constant's text, except when tracing,
+	// where the read of that text shows.
+	if (m == 0 && (x != zerocell || debuglevel) && !looksnumeric(getsval(x)))
 		fatal("illegal field $(%s), name \"%s\"", getsval(x), x->name);
 	tempfree(x);
 	Cell *f = fieldcell(m);

@@ -42,10 +42,10 @@ static int closeone(Stream &s)
 		}
 		return r == EOF ? -1 : 0;
 	}
-	if (s.mode == '|' || s.mode == LE) {
-		fflush(stdout);   // what was printed before comes before the command's last words
+	// Standard output is not flushed here: what the program printed since
+	// the command started follows what the command writes.
+	if (s.mode == '|' || s.mode == LE)
 		return pipeclose(fp, s.mode);
-	}
 	return fclose(fp) == EOF ? -1 : 0;
 }
 

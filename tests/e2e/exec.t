@@ -322,3 +322,10 @@ status: 2
 === many-records-with-temporaries
 prog: BEGIN { while (i++ < 200000) { s = i " " i; t = s s; u = t + 1 } print u, s }
 out: 200001 200000 200000
+
+=== trace-of-freed-temporaries
+# A temporary that owns its string shows when it is released: the number
+# converted for the join, then the joined string once assigned.
+args: -d
+prog: BEGIN { x = (1 + 2) "y" }
+out~: \nfreeing \(null\) 3 3\nstarting setsval 0x[0-9a-f]+: x = "3y", t=7\nsetsval 0x[0-9a-f]+: x = "3y \(0x[0-9a-f]+\)", t=2\nfreeing \(null\) 3y 2\n

@@ -413,3 +413,17 @@ out<<END
 a X c
 Y
 END
+
+=== close-of-a-pipe-leaves-standard-output-buffered
+# Standard output is flushed when a stream opens, not when one closes: what
+# the program printed while a command ran follows the command's output.
+prog: BEGIN { print "a"; print "b" | "cat"; print "c"; close("cat"); print "2\n1" | "sort"; print "d"; close("sort"); print "e" }
+out<<END
+a
+b
+c
+1
+2
+d
+e
+END

@@ -220,3 +220,10 @@ out<<END
 wz
 1
 END
+
+=== trace-of-record-reference-reads-the-number-then-the-text
+# $0 reads its operand's number, then (being 0) its text, then the record.
+args: -d
+prog: { print }
+stdin: a
+out~: \ngetfval 0x[0-9a-f]+: 0 = 0, t=17\ngetsval 0x[0-9a-f]+: 0 = "0 \(0x[0-9a-f]+\)", t=17\ngetsval 0x[0-9a-f]+: 0 = "a \(0x[0-9a-f]+\)", t=206\na
