@@ -139,17 +139,17 @@ int nextrecord(char **buf, int *size, int isrecord)
 		if (debuglevel)
 			printf("argno=%d, file=|%s|\n", argno, file ? file : "");
 		if (curinput == nullptr) {
+			// file follows the operand even when it is not opened:
+			// an assignment reads as its name once performed.
 			const char *s = getargv(argno);
-			if (*s == '\0') {
-				argno++;
-				continue;
-			}
-			if (isassign(s)) {
+			bool assign = *s != '\0' && isassign(s);
+			if (assign)
 				cmdassign(const_cast<char *>(s));
+			setfile(s);
+			if (assign || *s == '\0') {
 				argno++;
 				continue;
 			}
-			setfile(s);
 			openinput();
 		}
 		if (isrecord)
@@ -163,6 +163,10 @@ int nextrecord(char **buf, int *size, int isrecord)
 		}
 		closeinput();
 	}
+	// The record now reads as the emptied buffer: its old number goes too.
+	Cell *r = fldtab[0];
+	if (isrecord && (r->flags & F_STR) && r->str == *buf)
+		r->flags = F_RECORD | F_STR | F_NOFREE;
 	return 0;
 }
 

@@ -39,7 +39,9 @@ void recbld()
 		growfields(nf > INT32_MAX ? INT32_MAX : (int)nf);
 	for (int i = 1; i <= nf; i++) {
 		Cell *c = fldtab[i];
-		const char *s = (c->flags & F_STR) ? c->str : getsval(c);
+		// getsval's trace shows each field read, when tracing.
+		bool direct = (c->flags & F_STR) && !(debuglevel && fieldsvalid);
+		const char *s = direct ? c->str : getsval(c);
 		add(o, s, strlen(s), 1, "recbld 1");
 		if (i < nf)
 			add(o, ofs, ofslen, 2, "recbld 2");

@@ -227,3 +227,9 @@ out<<END
 a b
 3000000000
 END
+
+=== trace-lines-for-rebuild
+args: -d
+prog: { $1 = "x"; print }
+stdin: a b
+out~: \ngetsval 0x[0-9a-f]+: 1 = "x \(0x[0-9a-f]+\)", t=102\ngetsval 0x[0-9a-f]+: 2 = "b \(0x[0-9a-f]+\)", t=106\nin recbld inputFS= , fldtab\[0\]=0x[0-9a-f]+\nin recbld inputFS= , fldtab\[0\]=0x[0-9a-f]+\nrecbld = \|x b\|\n

@@ -322,3 +322,24 @@ f1 1 1
 f1 2 2
 f2 1 3
 END
+
+=== trace-follows-each-operand-walked
+# An assignment operand reads as its name once performed, an empty one as empty.
+args: -d
+prog: { }
+file f: a
+file g: b
+operands: f x=1 "" g
+out~: \nargno=2, file=\|f\|\n[\s\S]*\nargno=3, file=\|x\|\n[\s\S]*\nargno=4, file=\|\|\n[\s\S]*\nopening file g\n
+
+=== numeric-record-gone-at-end-of-input
+# The emptied record keeps no number of the last one read.
+prog: NR == 1 { while ((getline) > 0) ; print "<" $0 ">", $0 + 1, ($0 == 7) } END { print "<" $0 ">", $0 + 1, ($0 == 7) }
+stdin<<END
+5
+7
+END
+out<<END
+<> 1 0
+<> 1 0
+END
