@@ -100,8 +100,9 @@ void evalargs(Node *args, int base, int ndef, const char *s)
 			printf("args[%d]: %s %f <%s>, t=%o\n", i, nz(x->name), x->num,
 			       (x->flags & F_ARRAY)  ? "(array)"
 			       : (x->flags & F_FUNC) ? "(function)"
-			       : (x->flags & F_STR)  ? x->str
-						     : "",
+			       // a number constant keeps its text
+			       : (x->flags & (F_STR | F_CONST)) && x->str ? x->str
+									  : "",
 			       (unsigned)x->flags);
 		if (x->flags & F_FUNC)
 			fatal("can't use function %s as argument in %s", x->name, s);

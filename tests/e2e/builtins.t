@@ -47,6 +47,14 @@ prog: BEGIN { print "<" substr("hello", 2, 1e10) ">" }
 out: <ello>
 out@krell: <>
 
+# The -d trace shows the clamped start and length; an empty string returns
+# before anything is converted, so it prints no line.
+=== substr-debug-trace-shows-clamped-values
+args: -d
+prog: BEGIN { x = substr("hello", 0, 2) substr("hello", 2) substr("", 1, 5) substr("hello", 2, 65537) substr(12345, 9) }
+out~: \nsubstr: m=1, n=2, s=hello\n(.*\n)*substr: m=2, n=4, s=hello\n(.*\n)*substr: m=2, n=4, s=hello\n(.*\n)*substr: m=6, n=0, s=12345\n
+out~@krell: \nsubstr: m=1, n=2, s=hello\n(.*\n)*substr: m=2, n=4, s=hello\n(.*\n)*substr: m=2, n=1, s=hello\n(.*\n)*substr: m=6, n=0, s=12345\n
+
 === substr-of-a-field
 prog: { print substr($2, 2, 2) }
 stdin: abc defgh

@@ -246,3 +246,17 @@ END { print twice(21) }
 END
 out: 42
 status: 3
+
+# The -d trace of a call: the call, each argument evaluated in the caller's
+# frame (name, number, string or "(array)", flags in octal), the body's run,
+# parameter references, and the value handed back. A parameter that held a
+# scalar announces its turning into an array; the caller's q receives it.
+=== debug-trace-of-calls
+args: -d
+prog<<END
+function f(a, b, c) { b["k"] = 1; return a "!" }
+function show(p) { return p["k"] }
+function g(p) { if (1 in p) return 1 }
+BEGIN { r = f("s", q, 7); print r; print show(q); g(z) }
+END
+out~: \ncalling f, 3 args \(3 in defn\), fp=0\nevaluate args\[0\], fp=0:\nargs\[0\]: s  0\.000000 <s>, t=16\nevaluate args\[1\], fp=0:\nargs\[1\]: q 0\.000000 <>, t=7\nevaluate args\[2\], fp=0:\nargs\[2\]: 7 7\.000000 <7>, t=11\nstart exec of f, fp=1\narg\(1\), fp->nargs=3\n(.*\n)*making q into an array\n(.*\n)*arg\(0\), fp->nargs=3\n(.*\n)*finished exec of f, fp=1\n(.*\n)*f returns 0 \|s!\| 2\n(.*\n)*args\[0\]: q 0\.000000 <\(array\)>, t=20\n(.*\n)*show returns 1 \|\| 5\n(.*\n)*arg\(0\), fp->nargs=1\nmaking z into an array\n(.*\n)*finished exec of g, fp=1\ng returns 0 \|\| 7\n

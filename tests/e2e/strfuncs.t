@@ -126,6 +126,13 @@ out<<END
 2: [] []
 END
 
+# The -d trace names the subject, the array and the separator text: FS
+# when none is given, "(regexpr)" for a literal.
+=== split-debug-trace
+args: -d
+prog: BEGIN { split("a b", arr); split("p:q", arr, ":"); split("x", arr, /y/); FS = ","; split("", arr); split("uv", arr, "") }
+out~: \nsplit: s=\|a b\|, a=arr, sep=\| \|\n(.*\n)*split: s=\|p:q\|, a=arr, sep=\|:\|\n(.*\n)*split: s=\|x\|, a=arr, sep=\|\(regexpr\)\|\n(.*\n)*split: s=\|\|, a=arr, sep=\|,\|\n(.*\n)*split: s=\|uv\|, a=arr, sep=\|\|\n
+
 === split-uses-current-fs
 prog<<END
 BEGIN {
