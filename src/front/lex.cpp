@@ -18,8 +18,8 @@ static Textbuf tokbuf;      // the name, number or character just scanned
 
 // What scantoken found; the text is in tokbuf.
 enum { SC_END, SC_NAME, SC_NUMBER, SC_CHAR };
-// A token scanned after $ that is to be delivered again (instead of
-// pushing its text back, which a long name would overflow).
+// A token scanned after $ that is to be delivered again when its text
+// cannot be pushed back (a long name would overflow the push-back).
 static int held = -1;
 
 // No token of the grammar: a NUL byte in a program file. The parser
@@ -173,7 +173,13 @@ static int dollar()
 		return INDIRECT;
 	const char *t = tokbuf.buf;
 	if (!isletter((unsigned char)t[0]) || (funcdepth != 0 && paramindex(t) >= 0)) {
-		held = k;
+		// Pushed back to be read again (so the context display and the
+		// bracket counts see it); only a text the push-back cannot hold,
+		// a long name or a NUL byte, is kept as the token instead.
+		if (tokbuf.len < 64 && strlen(t) == (size_t)tokbuf.len)
+			lexungets(t);
+		else
+			held = k;
 		return INDIRECT;
 	}
 	if (strcmp(t, "NF") == 0) {

@@ -57,6 +57,23 @@ EOF
 err~: ^PROG: parse error at source line 2\n context is\n\t  x = 1 2 >>>  \+\* <<<  3 ; y = 4\n
 status: 2
 
+=== text-after-a-dollar-is-read-again-by-the-context
+# The token scanned after $ is pushed back: the context display shows it
+# as the rest of the line (and counts its brackets), so recovery goes on
+# from the next line.
+prog<<EOF
+BEGIN { split(s, $(1)) }
+BEGIN { x = 1 }
+EOF
+err<<EOF
+PROG: parse error at source line 1
+ context is
+	BEGIN { split(s, >>>  $ <<< (1)) }
+PROG: illegal statement at source line 2
+PROG: illegal statement at source line 2
+EOF
+status: 2
+
 === syntax-error-means-nothing-runs
 prog: BEGIN { print "ran" } END { print "end" } { x = }
 err~: parse error
