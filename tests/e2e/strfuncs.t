@@ -390,3 +390,34 @@ out<<END
 1 xaa
 1 ybb
 END
+
+# Empty matches: anchors on an empty subject, an empty match right after a
+# non-empty one (not replaced), & of an empty match, and sub's empty match
+# at either end.
+=== gsub-empty-matches-and-anchors
+prog<<END
+BEGIN {
+    s = ""; n = gsub(/^/, "x", s); print n, "[" s "]"
+    s = ""; n = gsub(/$/, "x", s); print n, "[" s "]"
+    s = "abc"; n = gsub(/^/, "-", s); print n, "[" s "]"
+    s = "abc"; n = gsub(/b*$/, "-", s); print n, "[" s "]"
+    s = "baaac"; n = gsub(/a*/, "-", s); print n, "[" s "]"
+    s = "baaa"; n = gsub(/a*/, "-", s); print n, "[" s "]"
+    s = "hello"; n = gsub(/l*/, "[&]", s); print n, "[" s "]"
+    s = "abc"; n = sub(/x*/, "-", s); print n, "[" s "]"
+    s = "abc"; n = sub(/$/, "-", s); print n, "[" s "]"
+    s = ""; n = sub(/a/, "-", s); print n, "[" s "]"
+}
+END
+out<<END
+1 [x]
+1 [x]
+1 [-abc]
+1 [abc-]
+3 [-b-c-]
+2 [-b-]
+4 [[]h[]e[ll]o[]]
+1 [-abc]
+1 [abc-]
+0 []
+END
