@@ -427,3 +427,23 @@ c
 d
 e
 END
+
+=== getline-from-the-main-input-walks-into-the-next-operand
+# Both main-input forms count NR and FNR, and at the end of one operand
+# open the next (FNR restarts, FILENAME follows); the redirected forms
+# count nothing.
+prog<<END
+NR == 1 { while ((getline v) > 0) print FILENAME, FNR, NR, v }
+END { $0 = "r"; "echo 7" | getline; getline w < "f1"; print NR, FNR, $0, ($0 < 10), w }
+END
+file f1<<END
+a
+b
+END
+file f2: c
+operands: f1 f2
+out<<END
+f1 2 2 b
+f2 1 3 c
+3 1 7 1 a
+END
