@@ -41,6 +41,8 @@ const char *getargv(int n)
 	return s;
 }
 
+static void useinput(FILE *fp, char *buf, size_t size);
+
 // Assignments before the first file take effect at the first request for a
 // record. Empty operands are skipped here as they are in the walk, so a
 // program that empties every operand reads standard input.
@@ -56,7 +58,7 @@ static void scanargs()
 		}
 		cmdassign(const_cast<char *>(s));
 	}
-	curinput = stdin;
+	useinput(stdin, stdinbuf, sizeof stdinbuf);
 }
 
 // A terminal keeps its own buffering: lines arrive one at a time anyway.
