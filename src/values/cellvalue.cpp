@@ -105,7 +105,9 @@ char *getsval(Cell *vp)
 		notscalar(vp, "read value of");
 	freshen(vp);
 	if (!(vp->flags & F_STR)) {
-		char *s = numtostr(vp->num, getCONVFMT());
+		// CONVFMT holding a number has no format text of its own yet
+		const char *fmt = vp == convfmtcell ? "%.6g" : getCONVFMT();
+		char *s = numtostr(vp->num, fmt);
 		freestr(vp);
 		vp->str = s;
 		vp->flags = (vp->flags & ~F_NOFREE) | F_STR;

@@ -142,6 +142,15 @@ out: 1 0 10.0
 prog: BEGIN { CONVFMT = "%.2f"; x = 0.1 + 0.2; print 1 2 3 "" x, 2^53 "", 1e6 "" }
 out: 1230.30 9007199254740992 1000000
 
+=== convfmt-holding-a-number-converts-itself-plainly
+# CONVFMT made a number has no format text: it converts itself with the
+# default, and then serves as a format that is not one conversion.
+prog: BEGIN { CONVFMT = 0.5; x = 0.25; print CONVFMT, x ""; CONVFMT--; print CONVFMT "" }
+out<<END
+0.5 0.25
+-0.5
+END
+
 === concat-long-chain
 prog: BEGIN { for (i = 0; i < 2000; i++) s = s "ab" "c" i; print length(s), substr(s, 1, 10) }
 out: 12890 abc0abc1ab
