@@ -108,6 +108,24 @@ static void adddigit(long *f, int prev, int c)
 		*f = *f * 10 + (c - '0');
 }
 
+// One character of a specification other than its letter and a '*'.
+static void specchar(Spec *sp, int c, int prev, bool *inprec, bool *started)
+{
+	if (c >= '0' && c <= '9' && (c != '0' || *started || *inprec)) {
+		adddigit(*inprec ? &sp->prec : &sp->width, prev, c);
+		*started |= !*inprec;
+	} else if (c == '.') {
+		*inprec = true;
+		sp->prec = 0;
+	} else if (!*started && !*inprec) {
+		sp->minus |= c == '-';
+		sp->plus |= c == '+';
+		sp->space |= c == ' ';
+		sp->alt |= c == '#';
+		sp->zero |= c == '0';
+	}
+}
+
 const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args)
 {
 	bool inprec = false, started = false;
@@ -122,33 +140,26 @@ const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args)
 			return s + 1;
 		}
 		if (c == '*') {
+			// Its value's digits stand in the specification, joining
+			// digits written next to them (%5*d with 3 is %53d). A
+			// negative precision counts as none given.
 			int v = starvalue(args, raw->fmt);
 			char num[16];
-			raw->add(num, snprintf(num, sizeof num, "%d", v));
-			if (inprec) {
-				sp->prec = v < 0 ? -1 : v;
-			} else {
-				sp->minus |= v < 0;
-				sp->width = v < 0 ? -(long)v : v;
-				started = true;
+			int n = snprintf(num, sizeof num, "%d", v);
+			raw->add(num, n);
+			if (inprec && v < 0) {
+				sp->prec = -1;
+				prev = c;
+				continue;
 			}
-			prev = c;
+			for (int i = 0; i < n; i++) {
+				specchar(sp, num[i], prev, &inprec, &started);
+				prev = num[i];
+			}
 			continue;
 		}
 		raw->add((char)c);
-		if (c >= '0' && c <= '9' && (c != '0' || started || inprec)) {
-			adddigit(inprec ? &sp->prec : &sp->width, prev, c);
-			started |= !inprec;
-		} else if (c == '.') {
-			inprec = true;
-			sp->prec = 0;
-		} else if (!started && !inprec) {
-			sp->minus |= c == '-';
-			sp->plus |= c == '+';
-			sp->space |= c == ' ';
-			sp->alt |= c == '#';
-			sp->zero |= c == '0';
-		}
+		specchar(sp, c, prev, &inprec, &started);
 		prev = c;
 	}
 	sp->letter = 0;

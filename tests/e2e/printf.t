@@ -38,6 +38,12 @@ out<<END
 3.14|   007|3.500000|
 END
 
+# A '*' stands for the digits of its value in the specification, so digits
+# written next to it join them: %5*d with 3 is %53d, %*5d is %35d.
+=== star-digits-join-the-written-digits
+prog: BEGIN { printf("%5*d|%*5d|%**d|%-*3d|%.1*f|\n", 3, 1, 3, 2, 1, 2, 3, 1, 2, 3, 1.5) }
+out:                                                     1|                                  2|           3|2            |1.5000000000000|
+
 === integers-keep-the-low-bits-of-the-build
 prog: BEGIN { printf("%x %x %x %u %lx\n", 65536, -1, 4294967295, -1, 4294967296) }
 out: 10000 ffffffff ffffffff 4294967295 100000000
