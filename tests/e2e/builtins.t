@@ -55,6 +55,25 @@ prog: BEGIN { x = substr("hello", 0, 2) substr("hello", 2) substr("", 1, 5) subs
 out~: \nsubstr: m=1, n=2, s=hello\n(.*\n)*substr: m=2, n=4, s=hello\n(.*\n)*substr: m=2, n=4, s=hello\n(.*\n)*substr: m=6, n=0, s=12345\n
 out~@krell: \nsubstr: m=1, n=2, s=hello\n(.*\n)*substr: m=2, n=4, s=hello\n(.*\n)*substr: m=2, n=1, s=hello\n(.*\n)*substr: m=6, n=0, s=12345\n
 
+# Infinite and NaN starts and lengths: NaN counts as 0; an infinity is the
+# int's extreme in krell32, and its low 16 bits of that in krell.
+=== substr-of-infinite-and-nan-positions
+prog<<END
+BEGIN {
+	inf = 2 ^ 1024; nan = inf - inf; s = "hello"
+	print "<" substr(s, nan) "><" substr(s, 2, nan) "><" substr(s, -inf) "><" substr(s, -inf, 2) ">"
+	print "<" substr(s, inf) "><" substr(s, 2, inf) "><" substr(s, 2, -inf) ">"
+}
+END
+out<<END
+<hello><><hello><he>
+<><ello><>
+END
+out@krell<<END
+<hello><><hello><he>
+<hello><><>
+END
+
 === substr-of-a-field
 prog: { print substr($2, 2, 2) }
 stdin: abc defgh
