@@ -290,4 +290,4 @@ out~: \nstarting setsval 0x[0-9a-f]+: 1 = "z", t=106\nsetting field 1 to z \(0x[
 args: -d
 prog: { print; print $1 }
 stdin: a b
-out~: ^(?![\s\S]*getsval 0x[0-9a-f]+: (FS|RS|OFS|ORS|SUBSEP|CONVFMT|FILENAME) =)
+out~: ^krell [^\n]*\n(?![\s\S]*getsval 0x[0-9a-f]+: (FS|RS|OFS|ORS|SUBSEP|CONVFMT|FILENAME) =)
