@@ -57,35 +57,76 @@ static void growtable(Symtab *tp)
 	tp->size = nsz;
 }
 
-Cell *findsym(const char *name, Symtab *tp)
+static Cell *lookup(const char *name, Cell *chain)
 {
-	for (Cell *c = tp->buckets[strhash(name, tp->size)]; c; c = c->next)
+	for (Cell *c = chain; c; c = c->next)
 		if (strcmp(name, c->name) == 0)
 			return c;
 	return nullptr;
 }
 
+// Cells with short names (most array elements) come in one block size and
+// are recycled through a free list: arrays emptied and filled again on
+// every record (split) then allocate nothing. The list is bounded.
+constexpr size_t SHORTNAME = 16;
+constexpr int MAXSPARE = 4096;
+static Cell *sparecells;
+static int nspare;
+
+static Cell *newcell(size_t namesize)
+{
+	if (namesize > SHORTNAME)
+		return (Cell *)malloc(sizeof(Cell) + namesize);
+	Cell *c = sparecells;
+	if (c == nullptr)
+		return (Cell *)malloc(sizeof(Cell) + SHORTNAME);
+	sparecells = c->next;
+	nspare--;
+	return c;
+}
+
+static void dropcell(Cell *c)
+{
+	if (nspare >= MAXSPARE || strlen(c->name) >= SHORTNAME) {
+		free(c);
+		return;
+	}
+	c->next = sparecells;
+	sparecells = c;
+	nspare++;
+}
+
+Cell *findsym(const char *name, Symtab *tp)
+{
+	return lookup(name, tp->buckets[strhash(name, tp->size)]);
+}
+
 Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp)
 {
-	Cell *c = findsym(name, tp);
+	unsigned h = strhash(name, tp->size);
+	Cell *c = lookup(name, tp->buckets[h]);
 	if (c) {
 		if (debuglevel)
 			printf("setsymtab found %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
 			       tracestr(c), c->num, (unsigned)c->flags);
 		return c;
 	}
-	c = (Cell *)malloc(sizeof(Cell));
+	// The name lives in the cell's own block, after the cell.
+	size_t namesize = strlen(name) + 1;
+	c = newcell(namesize);
 	if (c == nullptr)
 		fatal("out of space for symbol table at %s", name);
-	c->name = tostring(name);
+	c->name = (char *)(c + 1);
+	memcpy(c->name, name, namesize);
 	c->str = tostring(str ? str : "");
 	c->num = num;
 	c->flags = flags;
 	c->kind = K_CELL;
 	c->subkind = S_NONE;
-	if (++tp->count > 2 * tp->size)
+	if (++tp->count > 2 * tp->size) {
 		growtable(tp);
-	unsigned h = strhash(name, tp->size);
+		h = strhash(name, tp->size);
+	}
 	c->next = tp->buckets[h];
 	tp->buckets[h] = c;
 	if (debuglevel)
@@ -96,11 +137,10 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 
 static void freecell(Cell *c)
 {
-	free(c->name);
 	// A number stored over a string leaves the string owned (F_STR clear).
 	if (!(c->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
 		free(c->str);
-	free(c);
+	dropcell(c);
 }
 
 void freetable(Cell *ap)
