@@ -41,6 +41,19 @@ static const char *classflags(int cl, int letter)
 	}
 }
 
+// A width or precision in decimal, without the C formatter.
+static char *putdec(char *p, long v)
+{
+	if (v < 0)
+		return p + snprintf(p, 24, "%ld", v);
+	char d[24], *e = d + sizeof d, *q = e;
+	do
+		*--q = (char)('0' + v % 10);
+	while ((v /= 10) != 0);
+	memcpy(p, q, (size_t)(e - q));
+	return p + (e - q);
+}
+
 int buildspec(const Spec &sp, char *out)
 {
 	int cl = fmtclass(sp.letter);
@@ -52,9 +65,11 @@ int buildspec(const Spec &sp, char *out)
 		if (set[i] && strchr(ok, "-+ #0"[i]))
 			*p++ = "-+ #0"[i];
 	if (sp.width >= 0)
-		p += snprintf(p, 24, "%ld", sp.width);
-	if (sp.prec >= 0 && cl != C_CHAR)
-		p += snprintf(p, 24, ".%ld", sp.prec);
+		p = putdec(p, sp.width);
+	if (sp.prec >= 0 && cl != C_CHAR) {
+		*p++ = '.';
+		p = putdec(p, sp.prec);
+	}
 	if (cl == C_LONG || (cl == C_INT && sp.lmod))
 		*p++ = 'l';
 	*p++ = cl == C_LONG ? 'd' : (char)sp.letter;
@@ -214,6 +229,61 @@ static void put(Out &o, const char *spec, T v)
 	o.len += (int)strnlen(*o.buf + o.len, (size_t)n);
 }
 
+// n bytes at s, padded with blanks to the width (left-justified with -):
+// what the C formatter makes of a %s or a %c, done directly.
+static void padded(Out &o, const Spec &sp, const char *s, long n)
+{
+	long pad = sp.width > n ? sp.width - n : 0;
+	char *p = room(o, n + pad);
+	if (!sp.minus) {
+		memset(p, ' ', (size_t)pad);
+		p += pad;
+	}
+	memcpy(p, s, (size_t)n);
+	if (sp.minus)
+		memset(p + n, ' ', (size_t)pad);
+	o.len += (int)(n + pad);
+}
+
+// %d and %i of v, done directly: sign (or + or blank), the precision's
+// leading zeros (a zero precision shows no digit for 0), then the width
+// filled with blanks, or with zeros after the sign for 0 without - or a
+// precision.
+static void putlong(Out &o, const Spec &sp, long v)
+{
+	char d[24], *e = d + sizeof d, *q = e;
+	unsigned long u = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
+	for (; u; u /= 10)
+		*--q = (char)('0' + u % 10);
+	long nd = e - q;
+	long prec = sp.prec < 0 ? 1 : sp.prec;
+	long zeros = prec > nd ? prec - nd : 0;
+	char sign = v < 0 ? '-' : sp.plus ? '+' : sp.space ? ' ' : 0;
+	long body = (sign ? 1 : 0) + zeros + nd;
+	long pad = sp.width > body ? sp.width - body : 0;
+	if (pad && sp.zero && !sp.minus && sp.prec < 0) {
+		zeros += pad;
+		pad = 0;
+	}
+	char *p = room(o, pad + (sign ? 1 : 0) + zeros + nd);
+	char *start = p;
+	if (!sp.minus) {
+		memset(p, ' ', (size_t)pad);
+		p += pad;
+	}
+	if (sign)
+		*p++ = sign;
+	memset(p, '0', (size_t)zeros);
+	p += zeros;
+	memcpy(p, q, (size_t)nd);
+	p += nd;
+	if (sp.minus) {
+		memset(p, ' ', (size_t)pad);
+		p += pad;
+	}
+	o.len += (int)(p - start);
+}
+
 static void checkwidth(const Spec &sp, const char *fmt)
 {
 	if (sp.width > MAXWIDTH || sp.prec > MAXWIDTH)
@@ -234,15 +304,13 @@ static void putstring(Out &o, Spec sp, const char *s, const char *fmt)
 		return;
 	}
 	checkwidth(sp, fmt);
-	char spec[80];
-	buildspec(sp, spec);
-	put(o, spec, s);
+	padded(o, sp, s, shown);
 }
 
 // %c: a number gives its character (low 8 bits of the value's integer),
 // the value 0 exactly one NUL byte whatever the width; a string gives its
 // first character, and the empty string only the padding.
-static void putchr(Out &o, Cell *x, const char *spec)
+static void putchr(Out &o, const Spec &sp, Cell *x, const char *spec)
 {
 	unsigned char code;
 	if (x->flags & F_NUM) {
@@ -254,6 +322,11 @@ static void putchr(Out &o, Cell *x, const char *spec)
 		code = (unsigned char)plat::tobits(v);
 	} else {
 		code = (unsigned char)getsval(x)[0];
+	}
+	if (code != 0) {
+		char c = (char)code;
+		padded(o, sp, &c, 1);
+		return;
 	}
 	put(o, spec, (int)code);
 }
@@ -272,14 +345,15 @@ static void convert(Out &o, const Spec &sp, const Text &raw, Cell *x)
 		return;
 	}
 	checkwidth(sp, raw.fmt);
+	if (cl == C_LONG) {
+		putlong(o, sp, (long)plat::tolong(getfval(x)));
+		return;
+	}
 	char spec[80];
 	buildspec(sp, spec);
 	switch (cl) {
 	case C_FLOAT:
 		put(o, spec, getfval(x));
-		break;
-	case C_LONG:
-		put(o, spec, (long)plat::tolong(getfval(x)));
 		break;
 	case C_INT:
 		// With l the build's long (all of it); without, the low bits of
@@ -290,7 +364,7 @@ static void convert(Out &o, const Spec &sp, const Text &raw, Cell *x)
 			put(o, spec, (unsigned)(std::make_unsigned_t<plat::kint>)plat::tobits(getfval(x)));
 		break;
 	case C_CHAR:
-		putchr(o, x, spec);
+		putchr(o, sp, x, spec);
 		break;
 	}
 }
