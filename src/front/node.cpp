@@ -142,6 +142,44 @@ Node *rangestat(Node *a, Node *b, Node *c)
 	return x;
 }
 
+// The last node of the lists grown lately, by their first node, most
+// recent first: the grammar appends to a list one item at a time, and
+// walking from the head each time would make a long list cost its length
+// squared. An outer list outlives the short inner ones between its
+// appends, so it stays near the front. A remembered last node stays in its
+// list (program nodes are never freed or unlinked), so the walk from it
+// still finds the true end.
+namespace {
+struct Tail {
+	Node *head, *last;
+};
+}
+constexpr int NTAILS = 16;
+static Tail tails[NTAILS];
+
+static Node *lastnode(Node *head)
+{
+	Node *p = head;
+	for (const Tail &t : tails)
+		if (t.head == head) {
+			p = t.last;
+			break;
+		}
+	while (p->next != nullptr)
+		p = p->next;
+	return p;
+}
+
+static void keeptail(Node *head, Node *last)
+{
+	int i = 0;
+	while (i < NTAILS - 1 && tails[i].head != head)
+		i++;
+	for (; i > 0; i--)
+		tails[i] = tails[i - 1];
+	tails[0] = { head, last };
+}
+
 // After a syntax error the tree is never run, and lists may already be
 // tangled by recovery, so linking stops.
 Node *linklist(Node *a, Node *b)
@@ -152,10 +190,8 @@ Node *linklist(Node *a, Node *b)
 		return b;
 	if (b == nullptr)
 		return a;
-	Node *p = a;
-	while (p->next != nullptr)
-		p = p->next;
-	p->next = b;
+	lastnode(a)->next = b;
+	keeptail(a, lastnode(b));
 	return a;
 }
 

@@ -81,6 +81,35 @@ TEST(Node, LinkListStopsAfterASyntaxError)
 	errorflag = 0;
 }
 
+// Lists grown in turns (an outer list around inner ones, more of them than
+// the remembered ends) keep every item, in order, each exactly once.
+TEST(Node, LinkListInTurnsKeepsEveryItemInOrder)
+{
+	frontsetup("");
+	const int nlists = 20, nitems = 50;
+	Node *heads[nlists] = {};
+	for (int i = 0; i < nitems; i++)
+		for (int l = 0; l < nlists; l++) {
+			Node *x = mkstat1(BREAK, itonp(l * 1000 + i));
+			heads[l] = linklist(heads[l], x);
+		}
+	Node *inner = linklist(mkstat1(NEXT, nullptr), mkstat1(NEXT, nullptr));
+	heads[0] = linklist(heads[0], inner);
+	heads[0] = linklist(heads[0], mkstat1(EXIT, nullptr));
+	for (int l = 0; l < nlists; l++) {
+		Node *p = heads[l];
+		for (int i = 0; i < nitems; i++, p = p->next)
+			ASSERT_EQ(ptoi(p->opnd[0]), l * 1000 + i) << "list " << l;
+		if (l == 0) {
+			ASSERT_EQ(p, inner);
+			p = p->next->next;
+			ASSERT_EQ(p->kind, EXIT);
+			p = p->next;
+		}
+		EXPECT_EQ(p, nullptr) << "list " << l;
+	}
+}
+
 TEST(Node, ArrayNameMakesAnEmptyTable)
 {
 	frontsetup("");
