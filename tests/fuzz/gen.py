@@ -30,7 +30,7 @@ REGEXES = ["/a/", "/^a/", "/a$/", "/a*/", "/(a|b)+/", "/[a-c]/", "/[^ ]+/",
 DYNRE = ['"("', '")"', '"["', '"a**"', '"+"', '"?"', '"*a"', '"\\\\"',
          '"[a-"', '"((a)"', '"a||b"', '"(|)"', '"[]"', '"[^]"', '"^*"',
          '"\\\\("', '"x{"', '"[z-a]"']
-FILES = ['"o1"', '"o2"', '"/dev/stdout"', '"/dev/stderr"', '""', '"in1"',
+FILES = ['"o1"', '"o2"', '"/dev/stdout"', '"/dev/stderr"', '""',
          '"nosuch"', '"/"', '"."', '"o1" "x"', 'a', 's']
 INFILES = ['"o1"', '"in1"', '"nosuch"', '"/"', '"."', '""', '"-"',
            '"/dev/stdin"', 'a', 's']
@@ -90,6 +90,8 @@ class G:
     def arrname(self):
         if self.r.random() < 0.05:
             return self.ch(ARRAYLIKE)
+        if self.r.random() < 0.02:
+            return self.ch(VARS)
         if self.infunc and self.infunc[1] and self.r.random() < 0.4:
             return self.ch(self.infunc[1])
         return self.ch(ARRS)
@@ -101,6 +103,8 @@ class G:
 
     def prim(self, d):
         r = self.r.random()
+        if r < 0.01:
+            return self.ch(ARRS)
         if r < 0.25:
             return self.ch(NUMS)
         if r < 0.45:
@@ -331,7 +335,9 @@ def gen_input(r):
         k = r.random()
         if k < 0.6:
             words = [r.choice(["a", "b", "abc", "1", "-2", "3.5", "1e3", "0x1",
-                               "nan", "", "x y", "(", "[", "\\", "&"])
+                               "nan", "", "x y", "(", "[", "\\", "&", "%d",
+                               "%s%s%n", "%*c", "%99999d", "1e400", "-0",
+                               "\r", "a:b:c", "+inf"])
                      for _ in range(r.randint(0, 6))]
             lines.append(" ".join(words).encode())
         elif k < 0.75:
@@ -347,7 +353,7 @@ SANMARK = (b"AddressSanitizer", b"runtime error:", b"LeakSanitizer",
            b"UndefinedBehaviorSanitizer", b"stack-overflow", b"ERROR: ")
 
 
-def run_one(binary, prog, data, wd, limit):
+def run_one(binary, prog, data, wd, limit, operands):
     for f in os.listdir(wd):
         p = os.path.join(wd, f)
         if os.path.isdir(p):
@@ -362,7 +368,7 @@ def run_one(binary, prog, data, wd, limit):
     env["LC_ALL"] = "C"
     with open(os.path.join(wd, "prog.awk"), "w") as fh:
         fh.write(prog)
-    p = subprocess.Popen([binary, "-f", "prog.awk", "-", "in1"],
+    p = subprocess.Popen([binary, "-f", "prog.awk"] + operands,
                          stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, cwd=wd, env=env,
                          start_new_session=True)
@@ -402,8 +408,13 @@ def main():
         g = G(r)
         prog = g.program()
         data = gen_input(r)
+        ops = ["-", "in1"]
+        if r.random() < 0.3:
+            ops = [r.choice(["-", "in1", "nosuch", "x=1", "FS=:", "RS=", "/",
+                             "NF=3", "A=1", "in1"]) for _ in range(r.randint(0, 4))]
         for build in ("krell32", "krell"):
-            rc, err = run_one(os.path.abspath(os.path.join(a.bin, build)), prog, data, wd, a.timeout)
+            rc, err = run_one(os.path.abspath(os.path.join(a.bin, build)), prog, data, wd,
+                              a.timeout, ops)
             why = None
             if rc == "timeout":
                 if not g.loops:
@@ -421,6 +432,8 @@ def main():
                     fh.write(prog)
                 with open(base + ".in", "wb") as fh:
                     fh.write(data)
+                with open(base + ".args", "w") as fh:
+                    fh.write(" ".join(ops) + "\n")
                 with open(base + ".err", "wb") as fh:
                     fh.write(why.encode() + b"\n" + err[-4000:])
                 print("FLAG seed=%d %s: %s" % (seed, build, why), flush=True)
