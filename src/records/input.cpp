@@ -2,6 +2,8 @@
 // performing name=value operands when it reaches them and reading each file
 // operand (or standard input) with readrec. Only a read whose text becomes
 // $0 marks the fields stale; getline into a variable leaves them alone.
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -29,12 +31,17 @@ static void setfile(const char *s)
 	file = t;
 }
 
+static Symtab *argvtab()
+{
+	Cell *argv = findsym("ARGV", globaltab);
+	return argv && (argv->flags & F_ARRAY) ? argv->tab : argvtable;
+}
+
 const char *getargv(int n)
 {
 	char name[16];
 	snprintf(name, sizeof name, "%d", n);
-	Cell *argv = findsym("ARGV", globaltab);
-	Symtab *tab = argv && (argv->flags & F_ARRAY) ? argv->tab : argvtable;
+	Symtab *tab = argvtab();
 	const char *s = getsval(setsymtab(name, "", 0, F_STR, tab));
 	if (debuglevel)
 		printf("getargv(%d) returns |%s|\n", n, s);
@@ -43,12 +50,54 @@ const char *getargv(int n)
 
 static void useinput(FILE *fp, char *buf, size_t size);
 
+// Operands are left while argno is below ARGC (read afresh each time); argno
+// never passes the largest int, whatever ARGC holds.
+static bool moreoperands()
+{
+	return argno < getfval(argccell) && argno < INT_MAX;
+}
+
+// The operand number an element name stands for, or -1.
+static long operandnumber(const char *s)
+{
+	size_t n = strlen(s);
+	if (n == 0 || n > 10 || (s[0] == '0' && n > 1) || strspn(s, "0123456789") != n)
+		return -1;
+	long v = strtol(s, nullptr, 10);
+	return v <= INT_MAX ? v : -1;
+}
+
+// ARGC may stand far beyond the operands (ARGC = 1e10): a run of missing
+// elements is passed in one step to the next element present, and none of
+// them is made, so the walk costs neither time nor memory in proportion
+// to ARGC.
+static void skipmissing()
+{
+	char name[16];
+	snprintf(name, sizeof name, "%d", argno);
+	Symtab *tab = argvtab();
+	if (findsym(name, tab))
+		return;
+	double end = getfval(argccell);
+	long next = end >= INT_MAX ? INT_MAX : (long)std::ceil(end);
+	for (int i = 0; i < tab->size; i++)
+		for (Cell *c = tab->buckets[i]; c; c = c->next) {
+			long k = operandnumber(c->name);
+			if (k > argno && k < next)
+				next = k;
+		}
+	argno = (int)next;
+}
+
 // Assignments before the first file take effect at the first request for a
 // record. Empty operands are skipped here as they are in the walk, so a
 // program that empties every operand reads standard input.
 static void scanargs()
 {
-	for (; argno < getfval(argccell); argno++) {
+	for (; moreoperands(); argno++) {
+		skipmissing();
+		if (!moreoperands())
+			break;
 		const char *s = getargv(argno);
 		if (*s == '\0')
 			continue;
@@ -94,7 +143,8 @@ static void closeinput()
 	if (curinput && curinput != stdin)
 		fclose(curinput);
 	curinput = nullptr;
-	argno++;
+	if (argno < INT_MAX)
+		argno++;
 }
 
 // $0 takes the buffer as its text, and its number when it looks numeric.
@@ -137,10 +187,13 @@ int nextrecord(char **buf, int *size, int isrecord)
 		recordvalid = true;
 	}
 	**buf = '\0';
-	while (argno < getfval(argccell) || curinput == stdin) {
+	while (moreoperands() || curinput == stdin) {
 		if (debuglevel)
 			printf("argno=%d, file=|%s|\n", argno, file ? file : "");
 		if (curinput == nullptr) {
+			skipmissing();
+			if (!moreoperands())
+				break;
 			// file follows the operand even when it is not opened:
 			// an assignment reads as its name once performed.
 			const char *s = getargv(argno);

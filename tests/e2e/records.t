@@ -163,6 +163,26 @@ prog: BEGIN { ARGC = 2 } { print }
 operands: f1 f2
 out: one
 
+# ARGC far beyond the operands: the missing elements between are passed
+# at once and not made; one present far out is still read.
+=== argc-far-beyond-the-operands
+file f1: one
+prog: BEGIN { ARGC = 1e10; ARGV[2000000000] = "f1" } { print FILENAME, $0 } END { for (k in ARGV) n++; print n }
+operands: f1
+out<<END
+f1 one
+f1 one
+3
+END
+
+=== argc-huge-with-no-operands-reads-stdin
+prog: BEGIN { ARGC = 1e300; ARGV[1] = "" } { print } END { print NR }
+stdin: read
+out<<END
+read
+1
+END
+
 === nextfile-restarts-fnr
 file f1<<END
 a1
