@@ -57,6 +57,19 @@ static int longest(fa *f, int s, const unsigned char *start, int best)
 	}
 }
 
+// From the plain start state, a byte whose transition is already built and
+// leads to the dead state starts no match: such positions are stepped over
+// without entering longest (it would hand back its best unchanged).
+static const unsigned char *skipdead(const fa *f, const unsigned char *p)
+{
+	if (f->accepting[2])
+		return p;
+	const unsigned char *row = f->trans[2];
+	while (*p != 0 && row[*p] == 1)
+		p++;
+	return p;
+}
+
 // The plain start state for the next start position.
 static int nextstart(fa *f, const char *site)
 {
@@ -72,6 +85,8 @@ int pmatch(fa *f, const char *subject)
 	matchstart = subject;
 	matchlen = -1;
 	for (;; p++) {
+		if (s == 2)
+			p = skipdead(f, p);
 		matchlen = longest(f, s, p, matchlen);
 		if (matchlen >= 0) {
 			matchstart = (const char *)p;
@@ -89,6 +104,8 @@ int nonemptymatch(fa *f, const char *subject)
 	int s = beginstate(f);
 	matchlen = -1;
 	for (; *p != 0; p++) {
+		if (s == 2 && (p = skipdead(f, p), *p == 0))
+			break;
 		matchlen = longest(f, s, p, matchlen);
 		if (matchlen > 0) {
 			matchstart = (const char *)p;
