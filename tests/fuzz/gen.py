@@ -363,7 +363,7 @@ def run_one(binary, prog, data, wd, limit, operands):
     with open(os.path.join(wd, "in1"), "wb") as fh:
         fh.write(b"l1 x\nl2 y\n")
     env = dict(os.environ)
-    env["ASAN_OPTIONS"] = "detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=1500"
+    env["ASAN_OPTIONS"] = "detect_leaks=0:allocator_may_return_null=1:hard_rss_limit_mb=3000"
     env["UBSAN_OPTIONS"] = "print_stacktrace=1"
     env["LC_ALL"] = "C"
     with open(os.path.join(wd, "prog.awk"), "w") as fh:
