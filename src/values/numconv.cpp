@@ -164,6 +164,27 @@ static ConvClass convclass(const char *fmt, size_t *letter)
 	return nconv == 1 ? cls : C_BAD;
 }
 
+// The class of the last short format seen: CONVFMT rarely changes, and
+// most conversions would otherwise parse the same text again.
+static ConvClass cachedclass(const char *fmt, size_t *letter)
+{
+	static char last[32];
+	static ConvClass lastcls;
+	static size_t lastletter;
+	if (last[0] && strcmp(fmt, last) == 0) {
+		*letter = lastletter;
+		return lastcls;
+	}
+	ConvClass cls = convclass(fmt, letter);
+	size_t n = strlen(fmt);
+	if (n > 0 && n < sizeof last) {
+		memcpy(last, fmt, n + 1);
+		lastcls = cls;
+		lastletter = *letter;
+	}
+	return cls;
+}
+
 // snprintf into a fresh string of the size the text needs.
 template <typename T>
 static char *fmtwhole(const char *fmt, T v)
@@ -200,7 +221,7 @@ char *numtostr(double d, const char *fmt)
 	}
 	char *s = nullptr;
 	size_t at = 0;
-	switch (convclass(fmt, &at)) {
+	switch (cachedclass(fmt, &at)) {
 	case C_DOUBLE: s = fmtwhole(fmt, d); break;
 	case C_SIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (long)plat::tolong(d)); break;
 	case C_UNSIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (unsigned long)plat::tobits(d)); break;
