@@ -18,6 +18,49 @@ int fieldhigh;
 // Every field beyond the last split holds this; never released.
 static char emptystr[] = "";
 
+// Fields handed out above lastfield (or before the record was split), which
+// the program may give a text. The first few are kept by number, so a
+// program reading $1000000 on every record clears one cell per record, not
+// a million; past that the split clears the whole range up to fieldhigh.
+static constexpr int maxtouched = 16;
+static int touched[maxtouched];
+static int ntouched;   // maxtouched + 1: too many to keep
+
+static void notefield(int n)
+{
+	if (n > fieldhigh)
+		fieldhigh = n;
+	if (ntouched > maxtouched || (ntouched > 0 && touched[ntouched - 1] == n))
+		return;
+	if (ntouched < maxtouched)
+		touched[ntouched] = n;
+	ntouched++;
+}
+
+void clearstale(int nf)
+{
+	int kept = 0, high = nf;
+	if (ntouched > maxtouched) {
+		clearfields(nf + 1, lastfield > fieldhigh ? lastfield : fieldhigh);
+	} else {
+		clearfields(nf + 1, lastfield);
+		// A cell handed out before this split may be assigned after it
+		// ($5 = (NF = 9)): it stays noted until a split reaches it.
+		for (int k = 0; k < ntouched; k++) {
+			int n = touched[k];
+			if (n <= nf)
+				continue;
+			clearfields(n, n);
+			touched[kept++] = n;
+			if (n > high)
+				high = n;
+		}
+	}
+	lastfield = nf;
+	fieldhigh = high;
+	ntouched = kept;
+}
+
 // A field cell costs some 60 bytes: a million fields are fine, a billion
 // would exhaust memory, so the table stops well before.
 static constexpr long maxfields = 1L << 24;
@@ -78,7 +121,7 @@ void setuprecord(int size)
 	r->flags = F_RECORD | F_STR | F_NOFREE;
 	fldtab[0] = r;
 	makefields(1, nfieldcells);
-	lastfield = fieldhigh = 0;
+	lastfield = fieldhigh = ntouched = 0;
 	inputFS[0] = '\0';
 	fieldsvalid = recordvalid = false;
 }
@@ -103,8 +146,8 @@ Cell *fieldcell(int n)
 		fatal("trying to access field %d", n);
 	if (n > nfieldcells)
 		growfields(n);
-	if (n > fieldhigh)
-		fieldhigh = n;
+	if (n > lastfield || !fieldsvalid)
+		notefield(n);
 	return fldtab[n];
 }
 

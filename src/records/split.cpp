@@ -160,8 +160,7 @@ void fldbld()
 	}
 	if (i > nfieldcells)
 		fatal("record `%.30s...' has too many fields; can't happen", rec);
-	clearfields(i + 1, lastfield > fieldhigh ? lastfield : fieldhigh);
-	lastfield = fieldhigh = i;
+	clearstale(i);
 	fieldsvalid = true;
 	for (int k = 1; k <= i; k++) {
 		Cell *c = fldtab[k];

@@ -233,3 +233,20 @@ args: -d
 prog: { $1 = "x"; print }
 stdin: a b
 out~: \ngetsval 0x[0-9a-f]+: 1 = "x \(0x[0-9a-f]+\)", t=102\ngetsval 0x[0-9a-f]+: 2 = "b \(0x[0-9a-f]+\)", t=106\nin recbld inputFS= , fldtab\[0\]=0x[0-9a-f]+\nin recbld inputFS= , fldtab\[0\]=0x[0-9a-f]+\nrecbld = \|x b\|\n
+
+=== field-handed-out-before-the-split-is-cleared
+# sub takes $5 before the record is split, then assigns it once NF reaches it.
+prog: NR == 1 { sub(/^/, (NF = 9) "", $5) } NR == 2 { NF = 5; $1 = $1; print "<" $0 ">" }
+stdin<<END
+a b c
+p q
+END
+out: <p q   >
+
+=== many-fields-assigned-above-last-do-not-leak
+prog: NR == 1 { NF = 40; for (i = 4; i <= 40; i++) $i = i; NF = 2 } NR == 2 { print NF, "<" $4 $17 $40 ">" }
+stdin<<END
+a b c
+p q
+END
+out: 2 <>
