@@ -24,12 +24,19 @@ struct Filler {
 
 	void store(const char *text, bool numeric)
 	{
+		storeas(text, numeric, numeric ? numvalue(text) : 0.0);
+	}
+
+	void storenum(const char *text, double v) { storeas(text, true, v); }
+
+	void storeas(const char *text, bool numeric, double v)
+	{
 		char name[16], *p = name + sizeof name;
 		*--p = '\0';
-		for (unsigned v = (unsigned)++n; v; v /= 10)
-			*--p = (char)('0' + v % 10);
+		for (unsigned k = (unsigned)++n; k; k /= 10)
+			*--p = (char)('0' + k % 10);
 		if (numeric)
-			setsymtab(p, text, numvalue(text), F_STR | F_NUM, tab);
+			setsymtab(p, text, v, F_STR | F_NUM, tab);
 		else
 			setsymtab(p, text, 0.0, F_STR, tab);
 	}
@@ -42,15 +49,6 @@ struct Filler {
 		for (; i < 15 && t[i] >= '0' && t[i] <= '9'; i++)
 			v = v * 10 + (t[i] - '0');
 		return t[i] == '\0' && i > 0 ? v : numprefix(t, nullptr);
-	}
-
-	// Whether the piece is numeric: digits alone decide at once.
-	static bool numeric(const char *t)
-	{
-		const char *p = t;
-		while (*p >= '0' && *p <= '9')
-			p++;
-		return (p > t && *p == '\0') || looksnumeric(t);
 	}
 
 	// Store len bytes at p as the next element.
@@ -66,7 +64,12 @@ struct Filler {
 		}
 		memcpy(piecebuf, p, len);
 		piecebuf[len] = '\0';
-		store(piecebuf, numeric(piecebuf));
+		// A piece is numeric exactly as a field is: the same quick test.
+		double v;
+		if (fieldnumber(piecebuf, &v))
+			storenum(piecebuf, v);
+		else
+			store(piecebuf, false);
 	}
 };
 
