@@ -155,7 +155,7 @@ const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args)
 			return s + 1;
 		}
 		if (c == '*') {
-			// Its value's digits stand in the specification, joining
+			// Its value's digits stand in the conversion text, joining
 			// digits written next to them (%5*d with 3 is %53d). A
 			// negative precision counts as none given.
 			int v = starvalue(args, raw->fmt);

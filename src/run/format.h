@@ -39,8 +39,8 @@ struct Text {
 	}
 };
 
-// Cut the specification starting at the '%' s points to; each '*' takes
+// Cut the conversion starting at the '%' s points to; each '*' takes
 // the next argument from *args. Returns the position after the letter.
 const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args);
-// The specification handed to the C formatter (out: at least 80 bytes).
+// The conversion text handed to the C formatter (out: at least 80 bytes).
 int buildspec(const Spec &sp, char *out);

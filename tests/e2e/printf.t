@@ -38,7 +38,7 @@ out<<END
 3.14|   007|3.500000|
 END
 
-# A '*' stands for the digits of its value in the specification, so digits
+# A '*' stands for the digits of its value in the conversion text, so digits
 # written next to it join them: %5*d with 3 is %53d, %*5d is %35d.
 === star-digits-join-the-written-digits
 prog: BEGIN { printf("%5*d|%*5d|%**d|%-*3d|%.1*f|\n", 3, 1, 3, 2, 1, 2, 3, 1, 2, 3, 1.5) }

@@ -1,4 +1,4 @@
-// The specification that printf hands the C formatter is rebuilt from the
+// The conversion text that printf hands the C formatter is rebuilt from the
 // program's text: only flags, width, precision and the class's own length
 // modifier may reach it, whatever else the program wrote.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 struct Cut {
 	std::string safe;   // what the formatter receives
 	std::string raw;    // the program's own text
-	std::string rest;   // what follows the specification
+	std::string rest;   // what follows the conversion
 	Spec sp;
 };
 
