@@ -4,6 +4,7 @@
 #include <string>
 #include "krell.h"
 #include "front/lexint.h"
+#include "main/chars.h"
 
 static Textbuf strbuf, rebuf;
 
@@ -26,16 +27,6 @@ static void unread(int c)
 		lexungetc(c);
 }
 
-static int hexval(int c)
-{
-	if (isdigitc(c))
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
 
 // \ooo: up to three octal digits, the first already read.
 static int octalescape(int c)

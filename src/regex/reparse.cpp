@@ -8,6 +8,7 @@
 #include <cstring>
 #include "krell.h"
 #include "regex/fa.h"
+#include "main/chars.h"
 
 static const char *lastre;   // the whole text, quoted in messages
 static size_t relen;         // its length
@@ -30,16 +31,6 @@ struct reframe {
 static reframe *frames;
 static int framecap;
 
-static int hexval(int c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
 
 int hexescape(const char **pp)
 {
