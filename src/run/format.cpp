@@ -427,8 +427,10 @@ struct Outbuf {
 
 Outbuf::Outbuf(const char *what)
 {
-	long want = 3L * recordsize;
 	shared = !sharedbusy;
+	// A private buffer starts small and grows as text is written: a call
+	// nested through recursion holds it while its arguments run.
+	long want = shared ? 3L * recordsize : 64;
 	if (shared && sharedbuf) {
 		buf = sharedbuf;
 		size = sharedsize;

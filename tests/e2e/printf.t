@@ -238,3 +238,7 @@ expect f!: aXb\n\0
 prog: BEGIN { printf "x" > "/dev/full" }
 status: 2
 err~: ^PROG: write error on /dev/full\n
+
+=== nested-sprintf-buffers-grow-from-small
+prog: BEGIN { s = sprintf("%s|%s", sprintf("%300s", "a"), sprintf("x%dy", 42)); print length(s), substr(s, 295) }
+out: 305      a|x42y
