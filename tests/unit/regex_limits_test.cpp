@@ -9,42 +9,10 @@
 #include <random>
 #include <string>
 #include "krell.h"
+#include "childrun.h"
 #include "regex/fa.h"
 
 namespace {
-
-struct Outcome {
-	std::string err;
-	int status;          // exit status, or -signal
-};
-
-Outcome runchild(const std::function<void()> &fn)
-{
-	fflush(stdout);
-	fflush(stderr);
-	int fd[2];
-	if (pipe(fd) != 0)
-		abort();
-	pid_t pid = fork();
-	if (pid == 0) {
-		close(fd[0]);
-		dup2(fd[1], 2);
-		progname = "krell";
-		phase = 2;
-		fn();
-		_exit(0);
-	}
-	close(fd[1]);
-	std::string err;
-	char buf[4096];
-	ssize_t n;
-	while ((n = read(fd[0], buf, sizeof buf)) > 0)
-		err.append(buf, n);
-	close(fd[0]);
-	int st = 0;
-	waitpid(pid, &st, 0);
-	return {err, WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st)};
-}
 
 fa *compile(const std::string &re, int flag)
 {

@@ -7,42 +7,9 @@
 #include <functional>
 #include <string>
 #include "krell.h"
+#include "childrun.h"
 
 namespace {
-
-// Run fn in a child process; its standard error and exit status.
-struct Outcome {
-	std::string err;
-	int status;
-};
-
-Outcome runchild(const std::function<void()> &fn)
-{
-	fflush(stdout);
-	fflush(stderr);
-	int fd[2];
-	if (pipe(fd) != 0)
-		abort();
-	pid_t pid = fork();
-	if (pid == 0) {
-		close(fd[0]);
-		dup2(fd[1], 2);
-		progname = "krell";
-		phase = 2;                  // a report is then the message line alone
-		fn();
-		_exit(0);
-	}
-	close(fd[1]);
-	std::string err;
-	char buf[4096];
-	ssize_t n;
-	while ((n = read(fd[0], buf, sizeof buf)) > 0)
-		err.append(buf, n);
-	close(fd[0]);
-	int st = 0;
-	waitpid(pid, &st, 0);
-	return {err, WIFEXITED(st) ? WEXITSTATUS(st) : -1};
-}
 
 void freetree(Node *n)
 {
