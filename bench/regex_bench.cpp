@@ -7,7 +7,9 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "krell.h"
+#include "main/startup.h"
+#include "regex/fa.h"
+#include "regex/regex.h"
 
 static std::vector<std::string> makelines(size_t bytes)
 {

@@ -7,7 +7,13 @@
 
 %code top {
 #include <cstring>
-#include "krell.h"
+#include "front/lex.h"
+#include "front/node.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "regex/regex.h"
+#include "values/cell.h"
 // The lexer under a name the parser's prefix does not rename.
 static inline int lextoken() { return yylex(); }
 }

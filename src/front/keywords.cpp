@@ -2,8 +2,8 @@
 // the lexer hands on (a built-in's code, or the kind itself). Kept sorted
 // by byte-wise comparison for the binary search.
 #include <cstring>
-#include "krell.h"
 #include "front/lexint.h"
+#include "front/node.h"
 
 static const Keyword keywordtab[] = {
 	{ "BEGIN",	XBEGIN,		XBEGIN },

@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "front/lex.h"
 #include "front/lexint.h"
+#include "front/node.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "values/cell.h"
 
 Tokval tokval;
 int bracedepth, bracketdepth, parendepth;
@@ -200,7 +205,7 @@ static bool nextis(int n)
 	return true;
 }
 
-static int assignop(int sub)
+static int assigntoken(int sub)
 {
 	tokval.i = sub;
 	return ASGNOP;
@@ -259,7 +264,7 @@ static int chartoken(int c)
 	case '<':
 		return kindtoken(nextis('=') ? LE : LT);
 	case '=':
-		return nextis('=') ? kindtoken(EQ) : assignop(ASSIGN);
+		return nextis('=') ? kindtoken(EQ) : assigntoken(ASSIGN);
 	case '>':
 		if (nextis('='))
 			return kindtoken(GE);
@@ -267,23 +272,23 @@ static int chartoken(int c)
 	case '+':
 		if (nextis('+'))
 			return kindtoken(INCR);
-		return nextis('=') ? assignop(ADDEQ) : '+';
+		return nextis('=') ? assigntoken(ADDEQ) : '+';
 	case '-':
 		if (nextis('-'))
 			return kindtoken(DECR);
-		return nextis('=') ? assignop(SUBEQ) : '-';
+		return nextis('=') ? assigntoken(SUBEQ) : '-';
 	case '*':
 		if (nextis('='))
-			return assignop(MULTEQ);
+			return assigntoken(MULTEQ);
 		if (nextis('*'))
-			return nextis('=') ? assignop(POWEQ) : POWER;
+			return nextis('=') ? assigntoken(POWEQ) : POWER;
 		return '*';
 	case '/':
-		return nextis('=') ? assignop(DIVEQ) : '/';
+		return nextis('=') ? assigntoken(DIVEQ) : '/';
 	case '%':
-		return nextis('=') ? assignop(MODEQ) : '%';
+		return nextis('=') ? assigntoken(MODEQ) : '%';
 	case '^':
-		return nextis('=') ? assignop(POWEQ) : POWER;
+		return nextis('=') ? assigntoken(POWEQ) : POWER;
 	case '$':
 		return dollar();
 	case '{':

@@ -3,8 +3,10 @@
 // ring. Reading a character and pushing it back leave srcline and the
 // ring as they were, so every character is counted exactly once.
 #include <cstring>
-#include "krell.h"
+#include "front/lex.h"
 #include "front/lexint.h"
+#include "main/diag.h"
+#include "main/startup.h"
 
 int srcline = 1;
 char contextring[CONTEXTSIZE];

@@ -2,9 +2,12 @@
 // here; a regular expression keeps its backslashes for the regex compiler.
 // Both buffers are allocated once and only grow.
 #include <string>
-#include "krell.h"
+#include "front/lex.h"
 #include "front/lexint.h"
+#include "front/node.h"
 #include "main/chars.h"
+#include "main/diag.h"
+#include "values/cell.h"
 
 static Textbuf strbuf, rebuf;
 
@@ -45,7 +48,7 @@ static int octalescape(int c)
 
 // \x: the hexadecimal digits that follow (at most 98), their value kept to
 // its low 8 bits; with no digit at all the escape is a plain x.
-static int hexescape()
+static int lexhexescape()
 {
 	int v = 0, n = 0;
 	for (; n < 98; n++) {
@@ -72,7 +75,7 @@ static int escape()
 	case 'r': return 13;
 	case 't': return 9;
 	case 'v': return 11;
-	case 'x': return hexescape();
+	case 'x': return lexhexescape();
 	case '0': case '1': case '2': case '3':
 	case '4': case '5': case '6': case '7':
 		return octalescape(c);

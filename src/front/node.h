@@ -10,7 +10,9 @@ struct fa;
 // The grammar declares the same tokens with the same numbers; its own
 // enum is generated under a prefix so that the two do not clash.
 enum TokenKind : int {
-#include "front/tokens.inc"
+#define KIND(name, num, handler) name = num,
+#include "front/kinds.inc"
+#undef KIND
 };
 
 // Built-in function codes (the operand of BLTIN nodes).
@@ -79,4 +81,3 @@ constexpr int MAXRANGE = 50;
 // The dispatch table: one handler per kind, indexed by kind - FIRSTTOKEN.
 typedef Cell *(*Handler)(Node **a, int kind);
 extern Handler handlertab[LASTTOKEN - FIRSTTOKEN + 1];
-Cell *nop(Node **a, int kind);

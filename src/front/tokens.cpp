@@ -1,10 +1,12 @@
 // Token names for debug traces: the named tokens 258..349 by their own
 // names, anything else (a character token) as "token %d".
 #include <cstdio>
-#include "krell.h"
+#include "front/node.h"
 
 static const char *const names[] = {
-#include "front/tokennames.inc"
+#define KIND(name, num, handler) #name,
+#include "front/kinds.inc"
+#undef KIND
 };
 static_assert(sizeof names / sizeof names[0] == LASTTOKEN - FIRSTTOKEN + 1);
 

@@ -7,7 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "front/lex.h"
+#include "front/node.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 int errorflag = 0;
 char msgbuf[MSGBUFSIZE];

@@ -2,7 +2,9 @@
 // cannot wrap: a size the program cannot have is an allocation failure.
 #include <cstdint>
 #include <cstdlib>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/growbuf.h"
+#include "main/platform.h"
 
 // The largest buffer a build can address (the 16-bit build's sizes are
 // 16-bit ints).

@@ -2,8 +2,9 @@
 // between files, so a file without a final newline runs on into the next.
 #include <cstdio>
 #include <vector>
-#include "krell.h"
+#include "main/diag.h"
 #include "main/osfile.h"
+#include "main/startup.h"
 
 extern std::vector<const char *> progfiles;
 static size_t curfile = 0;

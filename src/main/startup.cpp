@@ -6,7 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "krell.h"
+#include "front/node.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 extern char **environ;
 

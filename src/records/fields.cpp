@@ -3,7 +3,9 @@
 // (doubling), up to maxfields, beyond which a field number is out of space.
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/diag.h"
+#include "records/records.h"
+#include "values/cell.h"
 
 Cell **fldtab;
 int nfieldcells = 200;

@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
-#include "krell.h"
+#include "main/diag.h"
 #include "main/osfile.h"
+#include "main/startup.h"
 #include "records/inbuf.h"
+#include "records/records.h"
+#include "run/streams.h"
+#include "values/cell.h"
 
 char *recordbuf;
 int recordsize = 8192;

@@ -4,8 +4,13 @@
 // call per byte, so a stream shared with getline never loses buffered data.
 #include <climits>
 #include <cstring>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/growbuf.h"
+#include "main/platform.h"
+#include "main/startup.h"
 #include "records/inbuf.h"
+#include "records/records.h"
+#include "values/cell.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 // are taken as they stand: a rebuild never splits the record it replaces.
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "values/cell.h"
 
 namespace {
 

@@ -4,7 +4,12 @@
 // once into fieldbuf, separators become NULs and the cells point into it.
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "regex/fa.h"
+#include "regex/regex.h"
+#include "values/cell.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/startup.h"
 #include "regex/fa.h"
+#include "regex/regex.h"
 
 fa **facache;
 int nfacache;

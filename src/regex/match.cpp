@@ -1,8 +1,8 @@
 // The three matchers. Each step is trans[state][byte]; cgoto runs only for
 // a transition not yet built. The subject's terminating NUL is fed last, so
 // `$` (a CHAR of value 0) matches only at the end.
-#include "krell.h"
 #include "regex/fa.h"
+#include "regex/regex.h"
 
 const char *matchstart;
 int matchlen;

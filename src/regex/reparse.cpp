@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
-#include "regex/fa.h"
+#include "front/node.h"
 #include "main/chars.h"
+#include "main/diag.h"
+#include "main/growbuf.h"
+#include "main/startup.h"
+#include "regex/fa.h"
+#include "regex/regex.h"
+#include "values/cell.h"
 
 static const char *lastre;   // the whole text, quoted in messages
 static size_t relen;         // its length

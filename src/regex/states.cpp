@@ -5,8 +5,10 @@
 // kept across flushes and reused.
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
 #include "regex/fa.h"
+#include "regex/regex.h"
 
 int inclass(int c, const char *cl)
 {

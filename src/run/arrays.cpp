@@ -6,7 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/growbuf.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "run/arrays.h"
+#include "run/frames.h"
+#include "run/handlers.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 namespace {
 
@@ -170,7 +179,7 @@ Cell *intest(Node **a, int)
 }
 
 // Elements in use. A handler that holds an element while another operand
-// runs pins it (Pin in run.h); deleting a pinned element meanwhile only
+// runs pins it (HeldCell in hold.h); deleting a pinned element meanwhile only
 // unlinks it from its table, and its last unpin frees it. No pins, the
 // common case, costs one test per deletion.
 static Cell **pins;
@@ -191,7 +200,7 @@ static void push(Cell ***v, int *n, int *cap, Cell *c)
 	(*v)[(*n)++] = c;
 }
 
-static bool pinned(const Cell *c)
+static bool ispinned(const Cell *c)
 {
 	for (int i = npins - 1; i >= 0; i--)
 		if (pins[i] == c)
@@ -236,7 +245,7 @@ void unpincell(Cell *c)
 		return;
 	memmove(&pins[i], &pins[i + 1], sizeof(Cell *) * (size_t)(npins - i - 1));
 	npins--;
-	if (ndead == 0 || pinned(c))
+	if (ndead == 0 || ispinned(c))
 		return;
 	for (int j = 0; j < ndead; j++)
 		if (dead[j] == c) {
@@ -257,7 +266,7 @@ static void dropelem(Cell *ap, const char *sub)
 {
 	if (npins) {
 		Cell *e = findsym(sub, ap->tab);
-		if (e && pinned(e)) {
+		if (e && ispinned(e)) {
 			park(ap->tab, e);
 			return;
 		}

@@ -7,10 +7,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include "krell.h"
-#include "run/held.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "run/handlers.h"
 #include "run/hold.h"
 #include "run/random.h"
+#include "run/run.h"
+#include "run/streams.h"
+#include "values/cell.h"
 
 // A length or position as the build's int (16 bits in krell).
 static int kintval(size_t n)
@@ -91,7 +97,7 @@ Cell *builtin(Node **a, int)
 	int code = (int)ptoi(a[0]);
 	Node *rest = a[1]->next;
 	Cell *x = evalnode(a[1]);
-	Held held(a[1], x);  // atan2 evaluates its second argument meanwhile
+	HeldCell held(a[1], x);  // atan2 evaluates its second argument meanwhile
 	double u = 0;
 
 	switch (code) {
@@ -147,7 +153,7 @@ Cell *substr(Node **a, int)
 	// The string is read after the other operands ran (substr(s, s = 2)
 	// takes "2"); an element deleted meanwhile stays pinned until then.
 	Cell *x = evalnode(a[0]);
-	Held held(a[0], x);
+	HeldCell held(a[0], x);
 	Cell *y = evalnode(a[1]);
 	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
 	const char *s = getsval(x);
@@ -194,8 +200,8 @@ Cell *strindex(Node **a, int)
 	// s is taken before t is evaluated: index(x, x = "b") searches the
 	// old x.
 	Cell *x = evalnode(a[0]);
-	Held pin(a[0], x);
-	Heldstr held(x, mayinterfere(a[1]));
+	HeldCell pin(a[0], x);
+	HeldText held(x, mayinterfere(a[1]));
 	const char *s = held.s;
 	Cell *y = evalnode(a[1]);
 	const char *t = getsval(y);

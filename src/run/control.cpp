@@ -2,8 +2,15 @@
 // pattern-action rules and ranges, if, the three loops and the jumps.
 // break, continue, next, nextfile and return travel up as static jump
 // cells; exit throws ExitTransfer, which runprogram catches.
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "records/records.h"
 #include "run/core.h"
+#include "run/frames.h"
+#include "run/handlers.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 static int rangestate[MAXRANGE];   // 1 while range i is open
 

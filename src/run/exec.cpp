@@ -6,8 +6,13 @@
 #include <sys/resource.h>
 #include <cstdlib>
 #include <exception>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
 #include "run/core.h"
+#include "run/handlers.h"
+#include "run/run.h"
+#include "run/streams.h"
+#include "values/cell.h"
 
 static Cell truecellobj = {K_BOOL, S_TRUE, nullptr, {nullptr}, 1.0, F_NUM, nullptr};
 static Cell falsecellobj = {K_BOOL, S_FALSE, nullptr, {nullptr}, 0.0, F_NUM, nullptr};

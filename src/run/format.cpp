@@ -8,10 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/growbuf.h"
+#include "main/platform.h"
+#include "records/records.h"
 #include "run/format.h"
-#include "run/held.h"
+#include "run/handlers.h"
 #include "run/hold.h"
+#include "run/run.h"
+#include "run/streams.h"
+#include "values/cell.h"
 
 // A width or precision beyond this is a fatal error: the text could not be
 // produced in reasonable time or held in an int-sized buffer.
@@ -464,8 +471,8 @@ Outbuf::~Outbuf()
 static int formatlist(Node *list, Outbuf &ob)
 {
 	Cell *x = evalnode(list);
-	Held pin(list, x);
-	Heldstr fmt(x, listinterferes(list->next));
+	HeldCell pin(list, x);
+	HeldText fmt(x, listinterferes(list->next));
 	int len = format(&ob.buf, &ob.size, fmt.s, list->next);
 	tempfree(x);
 	return len;

@@ -6,6 +6,10 @@
 
 struct Node;
 
+// Format the values of args by fmt into *buf (grown as needed); returns
+// the length written. Shared by printf and sprintf.
+int format(char **buf, int *size, const char *fmt, Node *args);
+
 // Conversion classes, by letter.
 enum { C_FLOAT, C_LONG, C_INT, C_STRING, C_CHAR, C_WEIRD };
 int fmtclass(int letter);

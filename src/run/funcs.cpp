@@ -6,7 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "run/frames.h"
+#include "run/handlers.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 Frame *framestack;
 static int framecap;

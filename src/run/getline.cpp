@@ -3,8 +3,13 @@
 // leaves the current record and its fields as they are. Input text that
 // looks numeric also carries its number, wherever it is assigned.
 #include <cstdlib>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "records/records.h"
+#include "run/handlers.h"
+#include "run/run.h"
 #include "run/streams.h"
+#include "values/cell.h"
 
 // One line buffer is kept between calls; a getline run while another one
 // holds it (in the evaluation of its target) takes a fresh one.
@@ -76,7 +81,7 @@ static int getredirected(Node **a, char **buf, int *size)
 	return n;
 }
 
-Cell *getline(Node **a, int)
+Cell *krellgetline(Node **a, int)
 {
 	int size;
 	char *buf = takebuf(&size);

@@ -2,10 +2,13 @@
 // matchre. The subject's string is taken before a dynamic expression is
 // evaluated, so `s ~ (s = "x")` matches the old value; it is copied only
 // when that evaluation could change it.
-#include "krell.h"
-#include "run/held.h"
-#include "run/keep.h"
+#include "front/node.h"
+#include "regex/fa.h"
 #include "regex/regex.h"
+#include "run/handlers.h"
+#include "run/hold.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 Cell *matchre(Node **a, int kind)
 {
@@ -14,7 +17,7 @@ Cell *matchre(Node **a, int kind)
 	Cell *x = evalnode(a[1]);
 	// Read before anything runs: the subject, an element, may be freed.
 	bool xtemp = istemp(x);
-	Keep subj(getsval(x), dynamic && mayinterfere(a[2]) && !pinned(x));
+	HeldText subj(x, dynamic && mayinterfere(a[2]));
 	fa *f;
 	Cell *y = nullptr;
 	if (dynamic) {

@@ -7,9 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "records/records.h"
 #include "run/core.h"
+#include "run/handlers.h"
 #include "run/hold.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 static double ipow(double x, int n)
 {
@@ -119,7 +126,7 @@ static bool movestring(Cell *x, Cell *v)
 Cell *assignop(Node **a, int kind)
 {
 	Cell *v = evalnode(a[1]);
-	Held h(a[1], v);
+	HeldCell h(a[1], v);
 	Cell *x = evalnode(a[0]);
 	lazyrecord(v);
 	if (kind == ASSIGN) {
@@ -159,7 +166,7 @@ Cell *incdec(Node **a, int kind)
 Cell *compare(Node **a, int kind)
 {
 	Cell *l = evalnode(a[0]);
-	Held h(a[0], l);
+	HeldCell h(a[0], l);
 	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);
@@ -223,7 +230,7 @@ Cell *logical(Node **a, int kind)
 Cell *joinstr(Node **a, int)
 {
 	Cell *l = evalnode(a[0]);
-	Held h(a[0], l);
+	HeldCell h(a[0], l);
 	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);

@@ -3,7 +3,6 @@
 // write error instead of killing the interpreter; with none open, a broken
 // pipe (standard output into `head`, say) ends the process as usual.
 #include <csignal>
-#include "krell.h"
 #include "run/streams.h"
 
 static volatile sig_atomic_t noutpipes;   // output pipes now open

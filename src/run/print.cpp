@@ -2,8 +2,12 @@
 // separated by OFS and ended by ORS; a redirected print is flushed at once,
 // standard output is not.
 #include <cstring>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "run/handlers.h"
+#include "run/run.h"
 #include "run/streams.h"
+#include "values/cell.h"
 
 Cell *printop(Node **a, int)
 {

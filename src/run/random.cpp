@@ -1,8 +1,8 @@
 // The random generators of the two builds. Sequences must match the
 // original programs exactly, so both recurrences are written out here
 // rather than taken from the C library.
-#include "run/random.h"
 #include "main/platform.h"
+#include "run/random.h"
 
 // krell32 starts at 0, krell at 1; krell uses only the low 32 bits.
 static uint64_t randstate = plat::is16 ? 1 : 0;

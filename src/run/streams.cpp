@@ -3,12 +3,17 @@
 // first use and kept until close or the end of the run. Twenty entries,
 // searched in order by name; output and input of one name are two entries.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "run/handlers.h"
+#include "run/run.h"
 #include "run/streams.h"
+#include "values/cell.h"
 
 Stream streamtab[NSTREAMS];
 

@@ -11,9 +11,15 @@ struct Stream {
 	int mode;       // GT (written or appended), LT, '|' (output pipe), LE (input pipe)
 };
 
+struct Node;
+
 constexpr int NSTREAMS = 20;
 extern Stream streamtab[NSTREAMS];
 
+FILE *openstream(int mode, const char *name);
+FILE *outstream(int mode, Node *target);
+const char *streamname(FILE *fp);
+void closeallstreams();
 // Empty the table but for the three standard entries (start of a run).
 void initstreams();
 // Close every entry named name; returns false when a close failed.

@@ -5,11 +5,17 @@
 // being emptied (split(a[1], a)); they are copied first when they do.
 #include <cstdio>
 #include <cstring>
-#include "krell.h"
-#include "run/held.h"
-#include "run/hold.h"
-#include "run/keep.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "regex/fa.h"
 #include "regex/regex.h"
+#include "run/arrays.h"
+#include "run/handlers.h"
+#include "run/hold.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 namespace {
 
@@ -163,7 +169,7 @@ Cell *split(Node **a, int)
 	// Read before anything runs: the subject, an element, may be freed.
 	bool xtemp = istemp(x), xstable = stablecell(a[0], x);
 	bool sepexpr = sepkind == STRING && a[2] != nullptr;
-	Keep subj(getsval(x), sepexpr && mayinterfere(a[2]) && !pinned(x));
+	HeldText subj(x, sepexpr && mayinterfere(a[2]));
 	Cell *y = nullptr;
 	const char *septext;
 	if (sepkind == REGEXPR)
@@ -175,7 +181,7 @@ Cell *split(Node **a, int)
 	else
 		septext = getFS();
 	bool ytemp = y && istemp(y), ystable = !y || stablecell(a[2], y);
-	Keep sep(septext, false);
+	HeldText sep(septext, false);
 	Cell *ap = evalnode(a[1]);
 	// What lives in the array goes with its old contents.
 	if (x == ap || !xstable)

@@ -5,11 +5,16 @@
 // matched text goes, so each match costs two copies and no scan of it.
 #include <string>
 #include <vector>
-#include "krell.h"
-#include "run/held.h"
-#include "run/hold.h"
-#include "run/keep.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/growbuf.h"
+#include "records/records.h"
+#include "regex/fa.h"
 #include "regex/regex.h"
+#include "run/handlers.h"
+#include "run/hold.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 namespace {
 
@@ -96,15 +101,6 @@ void putrepl(const char *m, int mlen)
 	rpos += repltext.size() - from;
 }
 
-// A dynamic automaton stays in the cache while the replacement runs.
-struct FaPin {
-	fa *f;
-	explicit FaPin(fa *x) : f(x) { pinfa(f); }
-	~FaPin() { unpinfa(f); }
-	FaPin(const FaPin &) = delete;
-	FaPin &operator=(const FaPin &) = delete;
-};
-
 // One match at a time from the current position p; the flag keeps an empty
 // match right after a non-empty one from being replaced (b* on abc: -a-c-).
 int gsubloop(fa *f, const char *p)
@@ -145,11 +141,11 @@ int gsubloop(fa *f, const char *p)
 int substitute(Node **a, bool global)
 {
 	Cell *x = evalnode(a[3]);
-	Held xh(a[3], x);
+	HeldCell xh(a[3], x);
 	bool xtemp = istemp(x);
 	bool dynamic = ptoi(a[0]) != 0;
 	bool risky = mayinterfere(a[2]) || (dynamic && mayinterfere(a[1]));
-	Keep t(getsval(x), risky && !pinned(x));
+	HeldText t(x, risky);
 	fa *f;
 	if (dynamic) {
 		Cell *y = evalnode(a[1]);
@@ -158,7 +154,7 @@ int substitute(Node **a, bool global)
 	} else {
 		f = nptofa(a[1]);
 	}
-	FaPin fpin(f);
+	HeldFa heldfa(f);
 	Cell *r = evalnode(a[2]);
 	// Its string first: nothing may run between a match and its use.
 	const char *rs = getsval(r);

@@ -3,7 +3,10 @@
 // the same cell twice in a row is caught at once.
 #include <cstdio>
 #include <cstdlib>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 static constexpr int TEMPBLOCK = 100;
 static char emptystr[1] = "";

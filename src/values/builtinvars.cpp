@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "krell.h"
+#include "front/node.h"
+#include "values/cell.h"
 
 Cell *zerocell, *nullcell;
 Cell *fscell, *rscell, *ofscell, *orscell, *ofmtcell, *convfmtcell, *filenamecell, *subsepcell;

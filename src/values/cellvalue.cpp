@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "values/cell.h"
 
 void notscalar(Cell *vp, const char *verb)
 {

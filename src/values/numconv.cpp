@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "values/cell.h"
 
 static inline bool isdig(int c) { return c >= '0' && c <= '9'; }
 static inline bool isspc(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -123,13 +125,13 @@ static char *inttostr(double d)
 	return tostring(p);
 }
 
-enum ConvClass { C_BAD, C_DOUBLE, C_SIGNED, C_UNSIGNED, C_CHAR };
+enum ConvClass { CV_BAD, CV_DOUBLE, CV_SIGNED, CV_UNSIGNED, CV_CHAR };
 
 // The class of a format that holds exactly one safe conversion: flags,
 // width and precision in digits, no length modifier, no '*' and no '$'.
 static ConvClass convclass(const char *fmt, size_t *letter)
 {
-	ConvClass cls = C_BAD;
+	ConvClass cls = CV_BAD;
 	int nconv = 0;
 	for (const char *p = fmt; *p; p++) {
 		if (*p != '%')
@@ -147,21 +149,21 @@ static ConvClass convclass(const char *fmt, size_t *letter)
 			for (p++; isdig(*p); p++)
 				;
 		if (*p == '\0')
-			return C_BAD;
+			return CV_BAD;
 		*letter = (size_t)(p - fmt);
 		if (strchr("eEfFgGaA", *p))
-			cls = C_DOUBLE;
+			cls = CV_DOUBLE;
 		else if (*p == 'd' || *p == 'i')
-			cls = C_SIGNED;
+			cls = CV_SIGNED;
 		else if (strchr("ouxX", *p))
-			cls = C_UNSIGNED;
+			cls = CV_UNSIGNED;
 		else if (*p == 'c')
-			cls = C_CHAR;
+			cls = CV_CHAR;
 		else
-			return C_BAD;
+			return CV_BAD;
 		nconv++;
 	}
-	return nconv == 1 ? cls : C_BAD;
+	return nconv == 1 ? cls : CV_BAD;
 }
 
 // The class of the last short format seen: CONVFMT rarely changes, and
@@ -222,11 +224,11 @@ char *numtostr(double d, const char *fmt)
 	char *s = nullptr;
 	size_t at = 0;
 	switch (cachedclass(fmt, &at)) {
-	case C_DOUBLE: s = fmtwhole(fmt, d); break;
-	case C_SIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (long)plat::tolong(d)); break;
-	case C_UNSIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (unsigned long)plat::tobits(d)); break;
-	case C_CHAR: s = fmtwhole(fmt, plat::toint(d)); break;
-	case C_BAD: break;
+	case CV_DOUBLE: s = fmtwhole(fmt, d); break;
+	case CV_SIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (long)plat::tolong(d)); break;
+	case CV_UNSIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (unsigned long)plat::tobits(d)); break;
+	case CV_CHAR: s = fmtwhole(fmt, plat::toint(d)); break;
+	case CV_BAD: break;
 	}
 	return s ? s : fmtwhole("%.6g", d);
 }

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "values/cell.h"
 
 Symtab *globaltab;
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "krell.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "values/cell.h"
 
 char *tostring(const char *s)
 {

@@ -3,7 +3,10 @@
 // copy must own its text and drop the marks of constants and fields.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "krell.h"
+#include "run/arrays.h"
+#include "run/frames.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 namespace {
 
@@ -38,15 +41,14 @@ TEST(Arrays, PinnedElementSurvivesClearingItsArray)
 	Cell *ap = newarray();
 	Cell *e = setsymtab("k", "value", 0, F_STR, ap->tab);
 	setsymtab("other", "x", 0, F_STR, ap->tab);
-	{
-		Pin pin(e);
-		cleararray(ap);
-		EXPECT_EQ(ap->tab->count, 0);
-		EXPECT_EQ(findsym("k", ap->tab), nullptr);
-		// Still readable while pinned (ASan reports a read after free).
-		EXPECT_STREQ(e->str, "value");
-		EXPECT_STREQ(e->name, "k");
-	}
+	pincell(e);
+	cleararray(ap);
+	EXPECT_EQ(ap->tab->count, 0);
+	EXPECT_EQ(findsym("k", ap->tab), nullptr);
+	// Still readable while pinned (ASan reports a read after free).
+	EXPECT_STREQ(e->str, "value");
+	EXPECT_STREQ(e->name, "k");
+	unpincell(e);
 	// The last unpin freed it; a new element of the same name is a new cell.
 	Cell *again = setsymtab("k", "new", 0, F_STR, ap->tab);
 	EXPECT_STREQ(again->str, "new");
@@ -73,12 +75,13 @@ TEST(Arrays, UnpinnedElementsOfAClearedArrayAreFreed)
 	Cell *held = setsymtab("held", "h", 0, F_STR, ap->tab);
 	for (int i = 0; i < 300; i++)
 		setsymtab(std::to_string(i).c_str(), "x", 0, F_STR, ap->tab);
-	Pin pin(held);
+	pincell(held);
 	cleararray(ap);
 	EXPECT_EQ(ap->tab->count, 0);
 	EXPECT_EQ(ap->tab->size, NSYMTAB);
 	EXPECT_STREQ(held->str, "h");
 	droparray(ap);
+	unpincell(held);
 }
 
 TEST(Arrays, CopyargOwnsItsTextAndDropsMarks)

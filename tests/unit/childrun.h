@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include "krell.h"
+#include "main/startup.h"
 
 struct Outcome {
 	std::string err;

@@ -7,8 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "krell.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "main/platform.h"
+#include "main/startup.h"
+#include "records/records.h"
 #include "run/core.h"
+#include "run/run.h"
+#include "values/cell.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "front/node.h"
 #include "run/format.h"
 
 namespace {

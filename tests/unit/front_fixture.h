@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-#include "krell.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "values/cell.h"
 
 inline void frontsetup(const char *text, bool safe = false)
 {

@@ -5,6 +5,11 @@
 // the record as $0.
 #include <cstring>
 #include "front_fixture.h"
+#include "front/node.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "values/cell.h"
 
 static std::string show(Node *n);
 

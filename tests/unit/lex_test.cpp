@@ -2,6 +2,13 @@
 // the values and state that come with the tokens.
 #include <cstring>
 #include "front_fixture.h"
+#include "front/lex.h"
+#include "front/node.h"
+#include "front/parse.h"
+#include "main/diag.h"
+#include "main/startup.h"
+#include "run/handlers.h"
+#include "values/cell.h"
 
 // Every token up to the end of the text; character tokens in quotes.
 static std::string lexall()

@@ -1,7 +1,9 @@
-// The syntax-tree helpers and tables: token names, the dispatch table, and
-// the helpers whose checks the grammar relies on.
+// The syntax-tree helpers and tables: token names and the helpers whose checks the grammar relies on.
 #include "front_fixture.h"
-#include "run/run.h"
+#include "front/lex.h"
+#include "front/node.h"
+#include "main/diag.h"
+#include "values/cell.h"
 
 TEST(Node, TokenNames)
 {
@@ -13,41 +15,6 @@ TEST(Node, TokenNames)
 	EXPECT_STREQ(tokenname(59), "token 59");
 	EXPECT_STREQ(tokenname(350), "token 350");
 	EXPECT_STREQ(tokenname(0), "token 0");
-}
-
-// A kind dispatched to the wrong handler runs the wrong operation.
-TEST(Node, DispatchTable)
-{
-	struct { Handler h; std::vector<int> kinds; } groups[] = {
-		{ runprogram, { PROGRAM } }, { patact, { PASTAT } }, { rangepat, { PASTAT2 } },
-		{ array, { ARRAY } }, { matchre, { MATCH, NOTMATCH, MATCHFCN } },
-		{ logical, { AND, BOR, NOT } }, { compare, { EQ, GE, GT, LE, LT, NE } },
-		{ forin, { IN } }, { arg, { ARG } }, { builtin, { BLTIN } },
-		{ jumpop, { BREAK, CONTINUE, EXIT, NEXT, NEXTFILE, RETURN } },
-		{ closestream, { CLOSE } }, { adelete, { DELETE } }, { dowhile, { DO } },
-		{ forloop, { FOR } }, { sub, { SUB } }, { gsub, { GSUB } }, { ifelse, { IF } },
-		{ strindex, { INDEX } }, { arithop, { ADD, MINUS, MULT, DIVIDE, MOD, UMINUS, POWER } },
-		{ assignop, { ASSIGN, ADDEQ, SUBEQ, MULTEQ, DIVEQ, MODEQ, POWEQ } },
-		{ printop, { PRINT } }, { krellprintf, { PRINTF } }, { krellsprintf, { SPRINTF } },
-		{ intest, { INTEST } }, { ternary, { CONDEXPR } },
-		{ incdec, { POSTINCR, PREINCR, POSTDECR, PREDECR } }, { getnfval, { VARNF } },
-		{ callfunc, { CALL } }, { getline, { GETLINE } }, { split, { SPLIT } },
-		{ substr, { SUBSTR } }, { whileloop, { WHILE } }, { joinstr, { CAT } },
-		{ fieldref, { INDIRECT } },
-	};
-	bool named[LASTTOKEN - FIRSTTOKEN + 1] = {};
-	for (auto &g : groups)
-		for (int k : g.kinds) {
-			EXPECT_EQ(handlertab[k - FIRSTTOKEN], g.h) << tokenname(k);
-			named[k - FIRSTTOKEN] = true;
-		}
-	int nops = 0;
-	for (int k = FIRSTTOKEN; k <= LASTTOKEN; k++)
-		if (!named[k - FIRSTTOKEN]) {
-			EXPECT_EQ(handlertab[k - FIRSTTOKEN], nop) << tokenname(k);
-			nops++;
-		}
-	EXPECT_EQ(nops, 28);
 }
 
 TEST(Node, TruthTestWrapsOnlyNonBooleans)

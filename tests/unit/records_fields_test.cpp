@@ -3,6 +3,10 @@
 #include "records_fixture.h"
 #include <cstdlib>
 #include <cstring>
+#include "main/platform.h"
+#include "records/records.h"
+#include "run/handlers.h"
+#include "values/cell.h"
 
 using namespace records_test;
 

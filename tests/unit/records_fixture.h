@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
-#include "krell.h"
+#include "records/records.h"
+#include "values/cell.h"
 
 namespace records_test {
 

@@ -4,6 +4,9 @@
 #include "records_fixture.h"
 #include <cstdlib>
 #include <cstring>
+#include "main/platform.h"
+#include "records/records.h"
+#include "values/cell.h"
 
 using namespace records_test;
 

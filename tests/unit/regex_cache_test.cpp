@@ -5,8 +5,9 @@
 #include <climits>
 #include <random>
 #include <string>
-#include "krell.h"
+#include "main/startup.h"
 #include "regex/fa.h"
+#include "regex/regex.h"
 
 namespace {
 

@@ -8,9 +8,12 @@
 #include <functional>
 #include <random>
 #include <string>
-#include "krell.h"
-#include "childrun.h"
+#include "main/platform.h"
+#include "main/startup.h"
 #include "regex/fa.h"
+#include "regex/regex.h"
+#include "run/handlers.h"
+#include "childrun.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 // held start state of continuation matches.
 #include <gtest/gtest.h>
 #include <string>
-#include "krell.h"
+#include "main/startup.h"
+#include "regex/fa.h"
+#include "regex/regex.h"
 
 namespace {
 

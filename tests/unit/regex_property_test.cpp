@@ -10,8 +10,10 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "krell.h"
+#include "main/startup.h"
 #include "regex/fa.h"
+#include "regex/regex.h"
+#include "run/handlers.h"
 
 namespace {
 

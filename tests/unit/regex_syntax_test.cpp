@@ -6,7 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include "krell.h"
+#include "front/node.h"
+#include "main/startup.h"
+#include "regex/regex.h"
+#include "values/cell.h"
 #include "childrun.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include "krell.h"
+#include "front/node.h"
 #include "run/streams.h"
 
 namespace {

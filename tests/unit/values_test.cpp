@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "krell.h"
+#include "main/growbuf.h"
+#include "main/platform.h"
+#include "values/cell.h"
 
 namespace {
 

@@ -1,0 +1,25 @@
+// Call frames of user-defined functions (funcs.cpp). The stack moves when
+// it grows, so a frame is always reached by index: framestack[fp].
+#pragma once
+
+struct Cell;
+
+constexpr int MAXARGS = 50;   // arguments plus parameters of one call
+
+struct Frame {
+	int nargs;      // parameters in the definition
+	Cell *callee;
+	int params;     // index of parameter 0 in the parameter stack
+	Cell *result;   // the return value, a temporary
+};
+extern Frame *framestack;
+extern int fp;                // the current frame; 0 is the main program
+
+// Where return stores its value: the current call's result cell.
+inline Cell *frameresult() { return framestack[fp].result; }
+// An argument passed by value: a temporary of subkind S_COPY owning a copy
+// of the string, with the source's flags less F_NOFREE, F_CONST and the
+// field marks.
+Cell *copyarg(Cell *x);
+// No call in progress (start of a run).
+void resetframes();
