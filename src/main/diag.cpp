@@ -2,6 +2,7 @@
 // (once the built-in variables exist) the input position and the source
 // line of the executing node, then the context display while parsing.
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
@@ -224,4 +225,24 @@ double mathcheck(double x, const char *name)
 		return 1;
 	}
 	return x;
+}
+
+// krell32's runtime passes every result on (inf, nan) without a word. The
+// 16-bit build's runtime writes a line of its own for a domain error and
+// for a range error, and mathcheck's warning follows. A result too small
+// to represent (exp(-1000)) is no error in either: it stands, as 0 or a
+// tiny number.
+double mathresult(double r, const char *name)
+{
+	if (errno == ERANGE && std::fabs(r) < 1)
+		errno = 0;
+	if (!plat::mathreports) {
+		errno = 0;
+		return r;
+	}
+	if (errno == EDOM || errno == ERANGE) {
+		fflush(stdout);
+		fprintf(stderr, "%s: %s error\n", name, errno == EDOM ? "DOMAIN" : "RANGE");
+	}
+	return mathcheck(r, name);
 }

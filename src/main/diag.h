@@ -22,6 +22,9 @@ void countbracket(int c);
 void showcontext();
 void fpetrap(int sig);
 double mathcheck(double x, const char *name);
+// The result of the mathematics library call name, as the build's runtime
+// hands it over (errno set by the call): see diag.cpp.
+double mathresult(double r, const char *name);
 
 // How the process ends; a test harness may replace it.
 [[noreturn]] void krellexit(int status);

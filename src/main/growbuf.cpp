@@ -6,9 +6,7 @@
 #include "main/growbuf.h"
 #include "main/platform.h"
 
-// The largest buffer a build can address (the 16-bit build's sizes are
-// 16-bit ints).
-static constexpr int64_t maxbufsize = plat::is16 ? INT16_MAX : INT32_MAX;
+static constexpr int64_t maxbufsize = plat::maxtext;
 
 // g++ 12 takes the offset computed before realloc for a use after it.
 #pragma GCC diagnostic ignored "-Wuse-after-free"

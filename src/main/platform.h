@@ -1,7 +1,9 @@
 // What differs between the two builds, and nothing else. KRELL16 selects
 // the 16-bit build (krell): 16-bit ints where they show, 16-bit hash
-// arithmetic, the 15-bit random generator, its math error reports and the
-// DOS pipe emulation. Every other file reads the same for both builds.
+// arithmetic and table sizes, the 15-bit random generator, its math error
+// reports and its size limits; KRELL_DOSPIPES compiles in the DOS pipe
+// emulation. Every build decision is a constant or an operation here:
+// every other file reads the same for both builds.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -28,6 +30,45 @@ using klong = std::conditional_t<is16, int32_t, int64_t>;
 using khash = std::conditional_t<is16, uint16_t, uint32_t>;
 
 constexpr int kint_max = is16 ? INT16_MAX : INT32_MAX;
+
+// The largest buffer, and so the longest text, the build can address
+// (the 16-bit build's sizes are 16-bit ints).
+constexpr int64_t maxtext = is16 ? INT16_MAX : INT32_MAX;
+
+// Symbol tables grow fourfold; the 16-bit build's counts stop them at 12800
+// buckets.
+inline bool tablegrows(int size) { return !is16 || (long)size * 4 <= 12800; }
+
+// Positions of one compiled expression: the 16-bit build's record with its
+// position rows had to fit one 64 KB block.
+constexpr int maxpositions = is16 ? 5700 : 250000;
+
+// Only the 16-bit build's runtime reports mathematics errors (a line of
+// its own, then the interpreter's warning); krell32 passes inf and nan on.
+constexpr bool mathreports = is16;
+
+// The random generators of the two runtimes, written out so that the
+// sequences match exactly: krell32 a 48-bit style multiplier on a 64-bit
+// state with 31-bit results, starting at 0; krell a 32-bit state with
+// 15-bit results, starting at 1.
+constexpr uint32_t randmax = is16 ? 32767 : 2147483647;
+constexpr uint64_t randstart = is16 ? 1 : 0;
+inline uint32_t randstep(uint64_t *state)
+{
+	if constexpr (is16) {
+		uint32_t s = (uint32_t)*state * 214013u + 2531011u;
+		*state = s;
+		return (s >> 16) & 0x7fff;
+	}
+	*state = *state * 0x5DEECE66DULL + 11;
+	return (uint32_t)(*state >> 16) & 0x7fffffff;
+}
+// The state a seed gives: its own width only, 32 bits in krell32, the
+// 16-bit unsigned value in krell.
+inline uint64_t randseedstate(int seed)
+{
+	return is16 ? (uint64_t)(uint16_t)seed : (uint64_t)(uint32_t)seed;
+}
 
 // A number truncated toward zero, saturated to [lo, hi]; NaN gives 0.
 // The one place a double becomes a machine integer: no undefined behaviour.

@@ -116,8 +116,8 @@ void growrecord(char **buf, int *size, long need, const char *tag)
 	long step = recordsize;
 	long rounded = step > 0 && need % step ? (need / step + 1) * step : need;
 	// The last step may stop short at the largest size a build can hold.
-	if (rounded > plat::kint_max && need <= plat::kint_max)
-		growbuf(buf, size, plat::kint_max, 0, nullptr, tag);
+	if (rounded > plat::maxtext && need <= plat::maxtext)
+		growbuf(buf, size, plat::maxtext, 0, nullptr, tag);
 	else
 		growbuf(buf, size, need, (int)step, nullptr, tag);
 }

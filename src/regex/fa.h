@@ -10,10 +10,9 @@ constexpr int FASTATES = 32;     // slot 0 plain start, 1 dead, 2..31 built
 constexpr int NCHARS = 257;      // byte values 0..255 and TEXTSTART
 constexpr int FACACHESIZE = 20;
 
-// Limits that keep construction bounded for any text. The 16-bit build's
-// record with its position rows had to fit one 64 KB block.
-constexpr int MAXPOS = plat::is16 ? 5700 : 250000;   // positions of one fa
-constexpr int MAXNODES = 4 * MAXPOS;                  // parse-tree nodes
+// Limits that keep construction bounded for any text.
+constexpr int MAXPOS = plat::maxpositions;   // positions of one fa
+constexpr int MAXNODES = 4 * MAXPOS;         // parse-tree nodes
 constexpr long FOLLOWBUDGET = 1L << 24;               // ints in all follow sets
 constexpr long WORKBUDGET = 1L << 27;                 // steps to build follow sets
 

@@ -24,21 +24,10 @@ static int kintval(size_t n)
 	return plat::toint((double)n);
 }
 
-// Only the 16-bit build's runtime reports math errors; it writes a line
-// of its own before the warning of mathcheck.
 static double mathcall(double (*f)(double), double v, const char *name)
 {
 	errno = 0;
-	double r = f(v);
-	if (!plat::is16) {
-		errno = 0;
-		return r;
-	}
-	if (errno == EDOM || errno == ERANGE) {
-		fflush(stdout);
-		fprintf(stderr, "%s: %s error\n", name, errno == EDOM ? "DOMAIN" : "RANGE");
-	}
-	return mathcheck(r, name);
+	return mathresult(f(v), name);
 }
 
 static double srandop(Cell *x)

@@ -28,18 +28,13 @@ static double ipow(double x, int n)
 
 // Whole exponents that fit the build's int go by repeated squaring (exact
 // while the products are); larger ones would overflow that int, so they go
-// to pow like fractional and negative ones. Only the 16-bit build's runtime
-// reports pow's errors.
+// to pow like fractional and negative ones.
 double power(double x, double y)
 {
 	if (y >= 0 && y == std::floor(y) && y <= plat::kint_max)
 		return ipow(x, plat::toint(y));
 	errno = 0;
-	double r = std::pow(x, y);
-	if constexpr (plat::is16)
-		return mathcheck(r, "pow");
-	errno = 0;
-	return r;
+	return mathresult(std::pow(x, y), "pow");
 }
 
 double fmodulo(double x, double y)

@@ -1,6 +1,5 @@
 // The random generator behind rand() and srand(). Each build has its own
-// recurrence (krell32: 48-bit style multiplier on a 64-bit state, 31-bit
-// results; krell: 32-bit state, 15-bit results), chosen by plat::is16.
+// recurrence (krell32: 31-bit results; krell: 15-bit results).
 #pragma once
 #include <cstdint>
 
@@ -10,3 +9,5 @@ uint32_t randmax();
 uint32_t randnext();
 // Restart the sequence from an integer seed (already truncated to an int).
 void randseed(int seed);
+// The sequence as at start-up.
+void resetrandom();

@@ -39,8 +39,7 @@ static const char *tracestr(const Cell *c)
 
 static void growtable(Symtab *tp)
 {
-	// The 16-bit build's counts are 16-bit: it stops growing at 12800.
-	if (plat::is16 && (long)tp->size * 4 > 12800)
+	if (!plat::tablegrows(tp->size))
 		return;
 	int nsz = tp->size * 4;
 	Cell **nb = (Cell **)calloc((size_t)nsz, sizeof(Cell *));

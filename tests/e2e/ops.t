@@ -48,6 +48,7 @@ prog: BEGIN { x = 2 ^ 40000; print (x > 1e308) }
 out: 1
 out@krell: 0
 err@krell<<END
+pow: RANGE error
 PROG: pow result out of range
  source line number 1
 END
@@ -57,9 +58,15 @@ prog: BEGIN { x = (-8) ^ (1/3); print (x "" == "nan" || x "" == "-nan"), x }
 out~: ^1 -?nan\n$
 out~@krell: ^0 1\n$
 err@krell<<END
+pow: DOMAIN error
 PROG: pow argument out of domain
  source line number 1
 END
+
+# A result too small to represent is no error in either build.
+=== underflow-is-zero-without-a-report
+prog: BEGIN { print exp(-1000), 2^-5000, 0.5^65537, (1e-300 * 1e-300) }
+out: 0 0 0 0
 
 === mod-sign-follows-left
 prog: BEGIN { print -7 % 3, 7 % -3, 5.5 % 2, -7.5 % 2 }
