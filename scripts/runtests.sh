@@ -3,6 +3,6 @@
 # then the end-to-end cases against both programs.
 set -e
 dir=${1:-build}
-"$dir/unittests32" --gtest_brief=1
-"$dir/unittests16" --gtest_brief=1
+"$dir/unittests32" --gtest_brief=1 --gtest_shuffle
+"$dir/unittests16" --gtest_brief=1 --gtest_shuffle
 "$dir/e2erun" --krell32 "$dir/krell32" --krell "$dir/krell" tests/e2e/*.t

@@ -515,4 +515,5 @@ void parsereset()
 	beginlist = endlist = nullptr;
 	progroot = nullptr;
 	rangecount = 0;
+	tokval = {};
 }

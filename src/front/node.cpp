@@ -1,7 +1,8 @@
 // Syntax-tree construction: node allocation, the constructors the grammar
 // actions use, and the parse-time helpers (truth tests, array names, range
-// numbering, list linking, function definitions). Program nodes are never
-// freed: the tree lives until the process ends.
+// numbering, list linking, function definitions). Program nodes come from
+// blocks that are never freed while the program runs: the tree lives until
+// the process ends, or until resetstate drops it whole.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +17,23 @@ Node *nullvalnode;
 Node *progroot;
 int rangecount;
 
-// Each node is its own allocation: the regular-expression compiler frees
-// its trees node by node once the automaton is built.
+// Nodes are carved from blocks, zeroed; a block's first slot links it to
+// the previous block.
+constexpr int NODEBLOCK = 256;
+static Node *nodeblocks;
+static int nodesleft;
+
 Node *nodealloc(int n)
 {
-	Node *x = static_cast<Node *>(calloc(1, sizeof(Node)));
-	if (x == nullptr)
-		fatal("out of space in nodealloc");
+	if (nodesleft == 0) {
+		Node *b = static_cast<Node *>(calloc(NODEBLOCK, sizeof(Node)));
+		if (b == nullptr)
+			fatal("out of space in nodealloc");
+		b->next = nodeblocks;
+		nodeblocks = b;
+		nodesleft = NODEBLOCK - 1;
+	}
+	Node *x = nodeblocks + (NODEBLOCK - nodesleft--);
 	x->nodeline = srcline;
 	x->nslots = n;
 	return x;
@@ -161,6 +172,22 @@ struct Tail {
 }
 constexpr int NTAILS = 16;
 static Tail tails[NTAILS];
+
+// The whole tree and what refers into it.
+void freetree()
+{
+	while (nodeblocks) {
+		Node *b = nodeblocks;
+		nodeblocks = b->next;
+		free(b);
+	}
+	nodesleft = 0;
+	for (Tail &t : tails)
+		t = {};
+	nullvalnode = nullptr;
+	progroot = nullptr;
+	rangecount = 0;
+}
 
 static Node *lastnode(Node *head)
 {

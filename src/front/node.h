@@ -73,6 +73,10 @@ void defunc(Cell *c, Node *params, Node *body);
 int paramindex(const char *name);
 const char *tokenname(int kind);
 
+// Drop every program node and what refers into the tree (start of a new
+// program in the same process).
+void freetree();
+
 extern Node *nullvalnode;
 extern Node *progroot;
 extern int rangecount;

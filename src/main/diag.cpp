@@ -38,9 +38,21 @@ void fmtmsg(const char *fmt, ...)
 	va_end(ap);
 }
 
+void (*exithook)(int status);
+
 void krellexit(int status)
 {
+	if (exithook)
+		exithook(status);
 	exit(status);
+}
+
+void resetdiag()
+{
+	errorflag = 0;
+	msgbuf[0] = '\0';
+	nsyntaxerrors = 0;
+	contextshown = bracketsdone = reporting = 0;
 }
 
 void syntaxerror(const char *msg)

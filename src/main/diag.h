@@ -26,5 +26,10 @@ double mathcheck(double x, const char *name);
 // hands it over (errno set by the call): see diag.cpp.
 double mathresult(double r, const char *name);
 
-// How the process ends; a test harness may replace it.
+// How the process ends after a fatal error: exit with the status, unless
+// exithook is set (an embedder such as a fuzz target, which runs many
+// programs in one process); the hook must not return.
+extern void (*exithook)(int status);
 [[noreturn]] void krellexit(int status);
+// The diagnostics' state as at start-up.
+void resetdiag();

@@ -35,3 +35,11 @@ int progchar()
 		curfile++;
 	}
 }
+
+void resetprogfiles()
+{
+	if (progin && progin != stdin)
+		fclose(progin);
+	progin = nullptr;
+	curfile = 0;
+}

@@ -26,6 +26,18 @@ const char *progtext = nullptr;
 std::vector<const char *> progfiles;
 static const char *fsoption = nullptr;
 
+void resetstartup()
+{
+	progname = "krell";
+	debuglevel = 0;
+	safemode = false;
+	phase = 2;
+	progtext = nullptr;
+	progfiles.clear();
+	fsoption = nullptr;
+	resetprogfiles();
+}
+
 static void usage()
 {
 	fprintf(stderr, "Usage: %s [-f programfile | 'program'] [-Ffieldsep] [-v var=value] [files]\n",

@@ -11,3 +11,11 @@ extern const char *progtext;  // program from the command line, or null
 int progchar();
 // The whole start-up sequence; returns the exit status.
 int krellmain(int argc, char **argv);
+
+// Every piece of interpreter state back to its start-up value, what the
+// last program made released: one process may then run another program
+// (unit tests, fuzz targets). The list is in reset.cpp.
+void resetstate();
+// The options and the program-text reader as at start-up.
+void resetstartup();
+void resetprogfiles();

@@ -77,6 +77,15 @@ static void setempty(Cell *c)
 	c->flags = F_FIELD | F_STR | F_NOFREE;
 }
 
+// The blocks makefields allocated, for resetfields: the table at most
+// doubles each time up to maxfields, so there are few.
+struct Fieldblock {
+	Cell *cells;
+	char *names;
+};
+static Fieldblock fieldblocks[40];
+static int nfieldblocks;
+
 void makefields(int first, int last)
 {
 	if (last < first)
@@ -85,8 +94,9 @@ void makefields(int first, int last)
 	constexpr size_t namesize = 12;   // "-2147483648" and its NUL
 	Cell *cells = (Cell *)calloc(n, sizeof(Cell));
 	char *names = (char *)malloc(n * namesize);
-	if (cells == nullptr || names == nullptr)
+	if (cells == nullptr || names == nullptr || nfieldblocks == 40)
 		fatal("out of space in makefields %d", first);
+	fieldblocks[nfieldblocks++] = {cells, names};
 	for (size_t k = 0; k < n; k++) {
 		Cell *c = &cells[k];
 		int i = first + (int)k;
@@ -173,4 +183,31 @@ void extendfields(int n)
 	if (n > fieldhigh)
 		fieldhigh = n;
 	setfval(nfcell, n);
+}
+
+void resetfields()
+{
+	if (fldtab) {
+		for (int i = 1; i <= nfieldcells; i++)
+			if (!(fldtab[i]->flags & F_NOFREE))
+				free(fldtab[i]->str);
+		if (!(fldtab[0]->flags & F_NOFREE) && fldtab[0]->str != recordbuf)
+			free(fldtab[0]->str);
+		free(fldtab[0]->name);
+		free(fldtab[0]);
+	}
+	for (int i = 0; i < nfieldblocks; i++) {
+		free(fieldblocks[i].cells);
+		free(fieldblocks[i].names);
+	}
+	nfieldblocks = 0;
+	free(fldtab);
+	fldtab = nullptr;
+	nfieldcells = 200;
+	free(fieldbuf);
+	fieldbuf = nullptr;
+	fieldbufsize = 0;
+	lastfield = fieldhigh = ntouched = 0;
+	inputFS[0] = '\0';
+	fieldsvalid = recordvalid = false;
 }

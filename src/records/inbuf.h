@@ -12,11 +12,11 @@ namespace inbuf {
 #if defined(__GLIBC__)
 constexpr bool direct = true;
 // The bytes read from the file but not yet consumed.
-inline const char *begin(FILE *fp) { return fp->_IO_read_ptr; }
-inline const char *end(FILE *fp) { return fp->_IO_read_end; }
-inline void consume(FILE *fp, size_t n) { fp->_IO_read_ptr += n; }
+inline const char *begin(FILE *fh) { return fh->_IO_read_ptr; }
+inline const char *end(FILE *fh) { return fh->_IO_read_end; }
+inline void consume(FILE *fh, size_t n) { fh->_IO_read_ptr += n; }
 // Has the stream a buffer yet? Until then no byte was read through it.
-inline bool unbuffered(FILE *fp) { return fp->_IO_buf_base == nullptr; }
+inline bool unbuffered(FILE *fh) { return fh->_IO_buf_base == nullptr; }
 #else
 constexpr bool direct = false;
 inline const char *begin(FILE *) { return nullptr; }
@@ -26,6 +26,6 @@ inline bool unbuffered(FILE *) { return false; }
 #endif
 
 // Refill: the next byte (consumed) or EOF.
-inline int fill(FILE *fp) { return getc_unlocked(fp); }
+inline int fill(FILE *fh) { return getc_unlocked(fh); }
 
 } // namespace inbuf

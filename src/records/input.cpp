@@ -52,7 +52,7 @@ const char *getargv(int n)
 	return s;
 }
 
-static void useinput(FILE *fp, char *buf, size_t size);
+static void useinput(FILE *fh, char *buf, size_t size);
 
 // Operands are left while argno is below ARGC (read afresh each time); argno
 // never passes the largest int, whatever ARGC holds.
@@ -115,11 +115,11 @@ static void scanargs()
 }
 
 // A terminal keeps its own buffering: lines arrive one at a time anyway.
-static void useinput(FILE *fp, char *buf, size_t size)
+static void useinput(FILE *fh, char *buf, size_t size)
 {
-	if (inbuf::direct && inbuf::unbuffered(fp) && !isatty(fileno(fp)))
-		setvbuf(fp, buf, _IOFBF, size);
-	curinput = fp;
+	if (inbuf::direct && inbuf::unbuffered(fh) && !isatty(fileno(fh)))
+		setvbuf(fh, buf, _IOFBF, size);
+	curinput = fh;
 }
 
 static void openinput()
@@ -130,14 +130,14 @@ static void openinput()
 	if (strcmp(file, "-") == 0) {
 		useinput(stdin, stdinbuf, sizeof stdinbuf);
 	} else {
-		FILE *fp = fopen(file, "r");
-		if (fp && isdirectory(fp)) {
-			fclose(fp);
-			fp = nullptr;
+		FILE *fh = fopen(file, "r");
+		if (fh && isdirectory(fh)) {
+			fclose(fh);
+			fh = nullptr;
 		}
-		if (fp == nullptr)
+		if (fh == nullptr)
 			fatal("can't open file %s", file);
-		useinput(fp, filebuf, sizeof filebuf);
+		useinput(fh, filebuf, sizeof filebuf);
 	}
 	setfval(fnrcell, 0);
 }
@@ -234,11 +234,11 @@ void skipfile()
 	closeinput();
 }
 
-const char *inputname(FILE *fp)
+const char *inputname(FILE *fh)
 {
-	if (fp == curinput && fp != stdin && file)
+	if (fh == curinput && fh != stdin && file)
 		return file;
-	return streamname(fp);
+	return streamname(fh);
 }
 
 void resetinput()
@@ -250,4 +250,13 @@ void resetinput()
 	file = nullptr;
 	argno = 1;
 	firstcall = true;
+}
+
+void resetrecords()
+{
+	resetinput();
+	resetfields();
+	free(recordbuf);
+	recordbuf = nullptr;
+	recordsize = 8192;
 }

@@ -43,44 +43,44 @@ inline void appendc(Rec &r, int c)
 }
 
 // End of file, or a read error, which must not pass for the end of input.
-int atend(FILE *fp)
+int atend(FILE *fh)
 {
-	if (ferror(fp))
-		fatal("read error on %s", inputname(fp));
+	if (ferror(fh))
+		fatal("read error on %s", inputname(fh));
 	return EOF;
 }
 
 // The next byte, consumed, or EOF.
-inline int nextc(FILE *fp)
+inline int nextc(FILE *fh)
 {
-	const char *p = inbuf::begin(fp);
-	if (p < inbuf::end(fp)) {
-		inbuf::consume(fp, 1);
+	const char *p = inbuf::begin(fh);
+	if (p < inbuf::end(fh)) {
+		inbuf::consume(fh, 1);
 		return (unsigned char)*p;
 	}
-	int c = inbuf::fill(fp);
-	return c == EOF ? atend(fp) : c;
+	int c = inbuf::fill(fh);
+	return c == EOF ? atend(fh) : c;
 }
 
 // Append bytes up to the separator, which is consumed and not stored.
 // Returns false at end of file. *seen is set once any byte was read.
-bool scanto(FILE *fp, int sep, Rec &r, bool *seen)
+bool scanto(FILE *fh, int sep, Rec &r, bool *seen)
 {
 	for (;;) {
-		const char *p = inbuf::begin(fp), *e = inbuf::end(fp);
+		const char *p = inbuf::begin(fh), *e = inbuf::end(fh);
 		if (p < e) {
 			*seen = true;
 			const char *q = (const char *)memchr(p, sep, (size_t)(e - p));
 			size_t n = (size_t)((q ? q : e) - p);
 			append(r, p, n);
-			inbuf::consume(fp, q ? n + 1 : n);
+			inbuf::consume(fh, q ? n + 1 : n);
 			if (q)
 				return true;
 			continue;
 		}
-		int c = inbuf::fill(fp);
+		int c = inbuf::fill(fh);
 		if (c == EOF)
-			return atend(fp), false;
+			return atend(fh), false;
 		*seen = true;
 		if (c == sep)
 			return true;
@@ -90,17 +90,17 @@ bool scanto(FILE *fp, int sep, Rec &r, bool *seen)
 
 // Paragraph mode: leading newlines are dropped; a newline followed by
 // another (or by the end) ends the record; a single newline is kept.
-void readpara(FILE *fp, Rec &r, bool *seen)
+void readpara(FILE *fh, Rec &r, bool *seen)
 {
 	int c;
-	while ((c = nextc(fp)) == '\n')
+	while ((c = nextc(fh)) == '\n')
 		;
 	if (c == EOF)
 		return;
 	*seen = true;
 	appendc(r, c);
-	while (scanto(fp, '\n', r, seen)) {
-		c = nextc(fp);
+	while (scanto(fh, '\n', r, seen)) {
+		c = nextc(fh);
 		if (c == '\n' || c == EOF)
 			return;
 		reserve(r, r.len + 2, "readrec 2");

@@ -20,9 +20,12 @@ void growrecord(char **buf, int *size, long need, const char *tag);
 // A read whose text becomes $0 takes FS for its splitting.
 void newrecord();
 // The name a read error on this stream is reported with.
-const char *inputname(FILE *fp);
-// Back to the state before the first record (for test harnesses).
+const char *inputname(FILE *fh);
+// Back to the state before the first record: no operand open, none read.
 void resetinput();
+// Everything of records and fields as at start-up: no record buffer,
+// field table or field buffer, the default sizes.
+void resetrecords();
 
 // Fields.
 extern Cell **fldtab;
@@ -34,6 +37,7 @@ extern bool recordvalid;
 inline Cell *recordcell() { return fldtab[0]; }
 
 void setuprecord(int size);
+void resetfields();
 void makefields(int first, int last);
 void fldbld();
 int refldbld(const char *rec, const char *fs);

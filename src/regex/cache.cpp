@@ -14,6 +14,24 @@ fa **facache;
 int nfacache;
 static int facachecap;
 
+// The automata made while parsing, which live in the tree: dropped only
+// with the whole program (resetregex).
+static fa **treefa;
+static int ntreefa, treefacap;
+
+static fa *keepintree(fa *f)
+{
+	if (ntreefa == treefacap) {
+		int ncap = treefacap ? 2 * treefacap : 16;
+		fa **p = (fa **)realloc(treefa, ncap * sizeof(fa *));
+		if (p == nullptr)
+			retoobig("out of space for fa");
+		treefa = p;
+		treefacap = ncap;
+	}
+	return treefa[ntreefa++] = f;
+}
+
 static void addentry(fa *f)
 {
 	if (nfacache == facachecap) {
@@ -42,7 +60,7 @@ fa *makedfa(const char *re, int fromstart)
 	if (posmarks == nullptr)
 		growmarks(22 - 1, "out of space initializing makedfa");
 	if (phase != 0)
-		return buildfa(re, fromstart);
+		return keepintree(buildfa(re, fromstart));
 	for (int i = 0; i < nfacache; i++) {
 		fa *f = facache[i];
 		if (f->fromstart == fromstart && strcmp(f->retext, re) == 0) {
@@ -80,6 +98,16 @@ void resetfacache()
 	for (int i = 0; i < nfacache; i++)
 		discardfa(facache[i]);
 	nfacache = 0;
+}
+
+void resetregex()
+{
+	resetfacache();
+	for (int i = 0; i < ntreefa; i++)
+		discardfa(treefa[i]);
+	ntreefa = 0;
+	matchstart = nullptr;
+	matchlen = 0;
 }
 
 void pinfa(fa *f)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include "main/platform.h"
 
+struct Node;
+
 constexpr int FASTATES = 32;     // slot 0 plain start, 1 dead, 2..31 built
 constexpr int NCHARS = 257;      // byte values 0..255 and TEXTSTART
 constexpr int FACACHESIZE = 20;
@@ -68,6 +70,8 @@ extern fa **facache;
 extern int nfacache;
 void resetfacache();
 
+// A node of an expression's parse tree, freed by the follow-set builder.
+Node *renodealloc(int k, Node *a, Node *b);
 fa *buildfa(const char *re, int flag);
 void discardfa(fa *f);
 int makeinit(fa *f, int flag);

@@ -234,8 +234,8 @@ static void freetr()
 fa *buildfa(const char *re, int flag)
 {
 	Node *e = reparse(re);
-	Node *all = mkop2(STAR, mkop2(ALL, nullptr, nullptr), nullptr);
-	Node *root = mkop2(CAT, mkop2(CAT, all, e), mkop2(FINAL, nullptr, nullptr));
+	Node *all = renodealloc(STAR, renodealloc(ALL, nullptr, nullptr), nullptr);
+	Node *root = renodealloc(CAT, renodealloc(CAT, all, e), renodealloc(FINAL, nullptr, nullptr));
 	penter(root);
 	if (poscount > MAXPOS)
 		retoobig("out of space for fa");

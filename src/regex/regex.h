@@ -21,6 +21,10 @@ void setstartstate(fa *f, int s);
 void pinfa(fa *f);
 void unpinfa(fa *f);
 
+// Drop every automaton, those of the program's tree included, and the
+// last match (start of a new program).
+void resetregex();
+
 extern const char *matchstart;
 extern int matchlen;
 

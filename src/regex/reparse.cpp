@@ -165,12 +165,28 @@ static int retoken()
 	return CHAR;
 }
 
-// Every node of the tree comes through here, so the size stays bounded.
+// Each node of an expression's tree is its own allocation, not a program
+// node: the follow-set builder frees the tree node by node once the
+// automaton is made.
+Node *renodealloc(int k, Node *a, Node *b)
+{
+	Node *x = static_cast<Node *>(calloc(1, sizeof(Node)));
+	if (x == nullptr)
+		fatal("out of space in nodealloc");
+	x->ncls = N_EXPR;
+	x->kind = k;
+	x->nslots = 2;
+	x->opnd[0] = a;
+	x->opnd[1] = b;
+	return x;
+}
+
+// Every node the parser makes comes through here, so the size stays bounded.
 static Node *renode(int k, Node *a, Node *b)
 {
 	if (++nodecount > MAXNODES)
 		retoobig(lastre);
-	return mkop2(k, a, b);
+	return renodealloc(k, a, b);
 }
 
 static Node *releaf(int k, Node *v)

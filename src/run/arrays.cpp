@@ -380,3 +380,11 @@ Cell *forin(Node **a, int)
 	tempfree(vp);
 	return result;
 }
+
+void resetpins()
+{
+	npins = 0;
+	for (int i = 0; i < ndead; i++)
+		freeone(dead[i]);
+	ndead = 0;
+}

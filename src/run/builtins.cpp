@@ -53,10 +53,10 @@ static double atan2op(Cell *x, Node **rest)
 
 static double fflushop(Cell *x)
 {
-	FILE *fp = openstream(B_FFLUSH, getsval(x));
-	if (!fp)
+	FILE *fh = openstream(B_FFLUSH, getsval(x));
+	if (!fh)
 		return -1;
-	return fflush(fp) == 0 ? 0 : -1;
+	return fflush(fh) == 0 ? 0 : -1;
 }
 
 static double systemop(Cell *x)

@@ -187,3 +187,9 @@ Cell *jumpop(Node **a, int kind)
 	}
 	fatal("illegal jump type %d", kind);
 }
+
+void resetranges()
+{
+	for (int &s : rangestate)
+		s = 0;
+}

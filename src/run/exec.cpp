@@ -148,3 +148,10 @@ void runall(Node *root)
 	if (job.err)
 		std::rethrow_exception(job.err);
 }
+
+void resetexec()
+{
+	activenode = nullptr;
+	stacklimit = nullptr;
+	runstacksize = (size_t)256 << 20;
+}

@@ -499,10 +499,18 @@ Cell *krellprintf(Node **a, int)
 			fatal("write error on stdout");
 		return truecell;
 	}
-	FILE *fp = outstream((int)ptoi(a[1]), a[2]);
-	fwrite(ob.buf, 1, (size_t)len, fp);
-	fflush(fp);
-	if (ferror(fp))
-		fatal("write error on %s", streamname(fp));
+	FILE *fh = outstream((int)ptoi(a[1]), a[2]);
+	fwrite(ob.buf, 1, (size_t)len, fh);
+	fflush(fh);
+	if (ferror(fh))
+		fatal("write error on %s", streamname(fh));
 	return truecell;
+}
+
+void resetformat()
+{
+	free(sharedbuf);
+	sharedbuf = nullptr;
+	sharedsize = 0;
+	sharedbusy = false;
 }

@@ -245,3 +245,10 @@ Cell *arg(Node **a, int)
 		fatal("argument #%d of function %s was not supplied", n + 1, fr.callee->name);
 	return paramstack[fr.params + n].cell;
 }
+
+void resetframes()
+{
+	fp = 0;
+	paramtop = 0;
+	calldepth = 0;
+}

@@ -65,11 +65,11 @@ static int getredirected(Node **a, char **buf, int *size)
 {
 	int mode = ptoi(a[1]) == '|' ? LE : LT;
 	Cell *x = evalnode(a[2]);
-	FILE *fp = openstream(mode, getsval(x));
+	FILE *fh = openstream(mode, getsval(x));
 	tempfree(x);
-	if (!fp)
+	if (!fh)
 		return -1;
-	int n = readrec(buf, size, fp);
+	int n = readrec(buf, size, fh);
 	if (n <= 0)
 		return n;
 	if (a[0]) {

@@ -40,15 +40,15 @@ FILE *pipeopen(const char *cmd, int mode)
 		catchsigpipe();
 	// "e": our end of the pipe is not inherited by later commands, which
 	// would hold it open and keep this command from seeing end of input.
-	FILE *fp = popen(cmd, out ? "we" : "re");
-	if (fp && out)
+	FILE *fh = popen(cmd, out ? "we" : "re");
+	if (fh && out)
 		noutpipes = noutpipes + 1;
-	return fp;
+	return fh;
 }
 
-int pipeclose(FILE *fp, int mode)
+int pipeclose(FILE *fh, int mode)
 {
-	int r = pclose(fp);
+	int r = pclose(fh);
 	if (mode == '|')
 		noutpipes = noutpipes - 1;
 	return r;

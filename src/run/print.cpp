@@ -12,19 +12,19 @@
 Cell *printop(Node **a, int)
 {
 	int mode = a[1] ? (int)ptoi(a[1]) : 0;
-	FILE *fp = mode ? outstream(mode, a[2]) : stdout;
+	FILE *fh = mode ? outstream(mode, a[2]) : stdout;
 	for (Node *x = a[0]; x; x = x->next) {
 		Cell *y = evalnode(x);
 		// A function called by an operand may have closed the destination.
-		if (mode && !streamopen(fp))
+		if (mode && !streamopen(fh))
 			fatal("write error on %s", "???");
-		putstr(getsval(y), fp);
+		putstr(getsval(y), fh);
 		tempfree(y);
-		putstr(x->next ? getOFS() : getORS(), fp);
+		putstr(x->next ? getOFS() : getORS(), fh);
 	}
 	if (mode)
-		fflush(fp);
-	if (streamerror(fp))
-		fatal("write error on %s", streamname(fp));
+		fflush(fh);
+	if (streamerror(fh))
+		fatal("write error on %s", streamname(fh));
 	return truecell;
 }

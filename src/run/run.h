@@ -18,5 +18,12 @@ inline void tempfree(Cell *c) { if (c->subkind == S_TEMP) freetemp(c); }
 inline bool isjump(const Cell *c) { return c->kind == K_JUMP; }
 inline bool istrue(const Cell *c) { return c->subkind == S_TRUE; }
 
+// The run's own state as at start-up (resetstate): no active node or
+// stack limit (exec.cpp), every range pattern closed (control.cpp), the
+// shared printf buffer free (format.cpp).
+void resetexec();
+void resetranges();
+void resetformat();
+
 // exit: a non-local transfer to the exit point of runprogram.
 struct ExitTransfer {};

@@ -21,7 +21,7 @@ static char stdinname[] = "/dev/stdin";
 static char stdoutname[] = "/dev/stdout";
 static char stderrname[] = "/dev/stderr";
 
-static bool isstd(const FILE *fp) { return fp == stdin || fp == stdout || fp == stderr; }
+static bool isstd(const FILE *fh) { return fh == stdin || fh == stdout || fh == stderr; }
 
 static void clearentry(Stream &s)
 {
@@ -35,14 +35,14 @@ static void clearentry(Stream &s)
 // later writes to it fail, so they are reported instead of lost.
 static int closeone(Stream &s)
 {
-	FILE *fp = s.handle;
-	if (fp == stdin)
+	FILE *fh = s.handle;
+	if (fh == stdin)
 		return 0;
-	if (fp == stdout || fp == stderr) {
-		int r = fflush(fp);
+	if (fh == stdout || fh == stderr) {
+		int r = fflush(fh);
 		int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-		if (fd >= 0 && fd != fileno(fp)) {
-			dup2(fd, fileno(fp));
+		if (fd >= 0 && fd != fileno(fh)) {
+			dup2(fd, fileno(fh));
 			close(fd);
 		}
 		return r == EOF ? -1 : 0;
@@ -50,8 +50,8 @@ static int closeone(Stream &s)
 	// Standard output is not flushed here: what the program printed since
 	// the command started follows what the command writes.
 	if (s.mode == '|' || s.mode == LE)
-		return pipeclose(fp, s.mode);
-	return fclose(fp) == EOF ? -1 : 0;
+		return pipeclose(fh, s.mode);
+	return fclose(fh) == EOF ? -1 : 0;
 }
 
 void initstreams()
@@ -91,19 +91,19 @@ static void holdstdfds()
 
 // The standard names always mean the standard streams, also once their
 // entries have been closed: they are never opened as files.
-static char *stdentry(int mode, const char *name, FILE **fp)
+static char *stdentry(int mode, const char *name, FILE **fh)
 {
 	if (mode == LT && strcmp(name, stdinname) == 0) {
-		*fp = stdin;
+		*fh = stdin;
 		return stdinname;
 	}
 	if (mode == GT || mode == APPEND) {
 		if (strcmp(name, stdoutname) == 0) {
-			*fp = stdout;
+			*fh = stdout;
 			return stdoutname;
 		}
 		if (strcmp(name, stderrname) == 0) {
-			*fp = stderr;
+			*fh = stderr;
 			return stderrname;
 		}
 	}
@@ -116,13 +116,13 @@ static FILE *openinput(const char *name)
 {
 	if (strcmp(name, "-") == 0)
 		return stdin;
-	FILE *fp = fopen(name, "re");
+	FILE *fh = fopen(name, "re");
 	struct stat st;
-	if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-		fclose(fp);
+	if (fh && fstat(fileno(fh), &st) == 0 && S_ISDIR(st.st_mode)) {
+		fclose(fh);
 		return nullptr;
 	}
-	return fp;
+	return fh;
 }
 
 // "e": a command started later does not inherit the descriptor.
@@ -162,49 +162,49 @@ FILE *openstream(int mode, const char *name)
 	if (!e)
 		fatal("%s makes too many open files", name);
 	fflush(stdout);   // output so far precedes anything the new stream causes
-	FILE *fp = nullptr;
-	char *stdname = stdentry(mode, name, &fp);
+	FILE *fh = nullptr;
+	char *stdname = stdentry(mode, name, &fh);
 	if (!stdname)
-		fp = opennamed(mode, name);
-	if (!fp)
+		fh = opennamed(mode, name);
+	if (!fh)
 		return nullptr;
-	e->handle = fp;
+	e->handle = fh;
 	e->name = stdname ? stdname : tostring(name);
 	e->mode = mode == APPEND ? GT : mode;
-	return fp;
+	return fh;
 }
 
 FILE *outstream(int mode, Node *target)
 {
 	Cell *x = evalnode(target);
 	const char *name = getsval(x);
-	FILE *fp = openstream(mode, name);
-	if (!fp)
+	FILE *fh = openstream(mode, name);
+	if (!fh)
 		fatal("can't open file %s", name);
 	tempfree(x);
-	return fp;
+	return fh;
 }
 
-const char *streamname(FILE *fp)
+const char *streamname(FILE *fh)
 {
 	for (Stream &s : streamtab)
-		if (s.handle && s.handle == fp)
+		if (s.handle && s.handle == fh)
 			return s.name;
-	if (fp == stdin)
+	if (fh == stdin)
 		return stdinname;
-	if (fp == stdout)
+	if (fh == stdout)
 		return stdoutname;
-	if (fp == stderr)
+	if (fh == stderr)
 		return stderrname;
 	return "???";
 }
 
-bool streamopen(FILE *fp)
+bool streamopen(FILE *fh)
 {
-	if (isstd(fp))
+	if (isstd(fh))
 		return true;
 	for (Stream &s : streamtab)
-		if (s.handle && s.handle == fp)
+		if (s.handle && s.handle == fh)
 			return true;
 	return false;
 }

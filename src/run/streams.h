@@ -18,32 +18,32 @@ extern Stream streamtab[NSTREAMS];
 
 FILE *openstream(int mode, const char *name);
 FILE *outstream(int mode, Node *target);
-const char *streamname(FILE *fp);
+const char *streamname(FILE *fh);
 void closeallstreams();
 // Empty the table but for the three standard entries (start of a run).
 void initstreams();
 // Close every entry named name; returns false when a close failed.
 // Warns about a stream found in error.
 bool closename(const char *name);
-// Is fp still held by an entry? A stream can be closed while an operand
+// Is fh still held by an entry? A stream can be closed while an operand
 // of the print writing to it is evaluated.
-bool streamopen(FILE *fp);
+bool streamopen(FILE *fh);
 
 // The writes of print, without a lock per call: the interpreter has one
 // thread. Plain stdio where the C library has no unlocked forms.
 // flushstdout is called before every getline: it costs nothing when
 // nothing is pending.
 #if defined(__GLIBC__)
-inline void putstr(const char *s, FILE *fp) { fputs_unlocked(s, fp); }
-inline bool streamerror(FILE *fp) { return ferror_unlocked(fp) != 0; }
+inline void putstr(const char *s, FILE *fh) { fputs_unlocked(s, fh); }
+inline bool streamerror(FILE *fh) { return ferror_unlocked(fh) != 0; }
 inline void flushstdout()
 {
 	if (stdout->_IO_write_ptr != stdout->_IO_write_base)
 		fflush_unlocked(stdout);
 }
 #else
-inline void putstr(const char *s, FILE *fp) { fputs(s, fp); }
-inline bool streamerror(FILE *fp) { return ferror(fp) != 0; }
+inline void putstr(const char *s, FILE *fh) { fputs(s, fh); }
+inline bool streamerror(FILE *fh) { return ferror(fh) != 0; }
 inline void flushstdout() { fflush(stdout); }
 #endif
 
@@ -51,4 +51,4 @@ inline void flushstdout() { fflush(stdout); }
 // emulation on a system without pipes replaces only them. mode is '|'
 // (the command reads what is written) or LE (the program reads its output).
 FILE *pipeopen(const char *cmd, int mode);
-int pipeclose(FILE *fp, int mode);
+int pipeclose(FILE *fh, int mode);

@@ -100,3 +100,14 @@ void setenviron(char **envp)
 		setelement(name.c_str(), eq + 1, envtable);   // the first entry wins
 	}
 }
+
+void resetvalues()
+{
+	if (globaltab)
+		freesymtab(globaltab);
+	globaltab = nullptr;
+	argvtable = envtable = nullptr;
+	zerocell = nullcell = nullptr;
+	fscell = rscell = ofscell = orscell = ofmtcell = convfmtcell = filenamecell = subsepcell = nullptr;
+	nfcell = nrcell = fnrcell = rstartcell = rlengthcell = symtabcell = argccell = nullptr;
+}

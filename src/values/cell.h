@@ -67,6 +67,10 @@ Symtab *makesymtab(int n);
 Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp);
 Cell *findsym(const char *name, Symtab *tp);
 void freetable(Cell *ap);
+void freesymtab(Symtab *tp);
+// Free the global table with every variable, array and function in it, and
+// forget the built-in variables' cells (start of a new program).
+void resetvalues();
 void freeentry(Cell *ap, const char *subscript);
 
 double setfval(Cell *vp, double f);

@@ -174,3 +174,20 @@ void freeentry(Cell *ap, const char *s)
 		}
 	}
 }
+
+// Free a whole table with every cell in it and the arrays they hold. The
+// table of SYMTAB is the table itself, and is not freed twice.
+void freesymtab(Symtab *tp)
+{
+	for (int i = 0; i < tp->size; i++) {
+		Cell *next;
+		for (Cell *c = tp->buckets[i]; c; c = next) {
+			next = c->next;
+			if ((c->flags & F_ARRAY) && c->tab != tp)
+				freetable(c);
+			freecell(c);
+		}
+	}
+	free(tp->buckets);
+	free(tp);
+}

@@ -20,11 +20,6 @@ namespace {
 
 void setup()
 {
-	if (globaltab == nullptr) {
-		globaltab = makesymtab(NSYMTAB);
-		setbuiltins();
-		setuprecord(8192);
-	}
 	phase = 0;
 }
 

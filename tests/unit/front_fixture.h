@@ -11,10 +11,6 @@
 
 inline void frontsetup(const char *text, bool safe = false)
 {
-	if (globaltab == nullptr) {
-		globaltab = makesymtab(NSYMTAB);
-		setbuiltins();
-	}
 	progname = "krell";
 	progtext = text;
 	phase = 1;

@@ -335,9 +335,11 @@ TEST(Grammar, RecoveryResults)
 	EXPECT_EQ(n, 3u) << p.err;
 }
 
+// The report's context display reads the rest of the offending line, so
+// the definition goes on on the next line to reach defunc.
 TEST(Grammar, DuplicateParameterIsNotAdded)
 {
-	parse("function fdup(a, b, a) {}");
+	parse("function fdup(a, b, a\n) {}");
 	Cell *f = findsym("fdup", globaltab);
 	ASSERT_NE(f, nullptr);
 	EXPECT_EQ(f->num, 2);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include "fresh.h"
 #include "records/records.h"
 #include "values/cell.h"
 
@@ -13,20 +14,7 @@ namespace records_test {
 
 inline void fresh(std::vector<std::string> operands = {})
 {
-	if (globaltab == nullptr) {
-		globaltab = makesymtab(NSYMTAB);
-		setbuiltins();
-	}
-	nfieldcells = 200;
-	setuprecord(8192);
-	resetinput();
-	setsval(fscell, " ");
-	setsval(rscell, "\n");
-	setsval(ofscell, " ");
-	setsval(filenamecell, "");
-	setfval(nrcell, 0);
-	setfval(fnrcell, 0);
-	setfval(nfcell, 0);
+	freshstate();
 	std::vector<char *> argv{(char *)"krell"};
 	for (auto &s : operands)
 		argv.push_back(s.data());
@@ -37,10 +25,10 @@ inline void fresh(std::vector<std::string> operands = {})
 // A temporary file holding exactly these bytes, read from its start.
 inline FILE *bytes(const std::string &s)
 {
-	FILE *fp = tmpfile();
-	fwrite(s.data(), 1, s.size(), fp);
-	rewind(fp);
-	return fp;
+	FILE *fh = tmpfile();
+	fwrite(s.data(), 1, s.size(), fh);
+	rewind(fh);
+	return fh;
 }
 
 inline std::string tmpname(const char *tag)
@@ -50,9 +38,9 @@ inline std::string tmpname(const char *tag)
 
 inline void writefile(const std::string &name, const std::string &text)
 {
-	FILE *fp = fopen(name.c_str(), "w");
-	fwrite(text.data(), 1, text.size(), fp);
-	fclose(fp);
+	FILE *fh = fopen(name.c_str(), "w");
+	fwrite(text.data(), 1, text.size(), fh);
+	fclose(fh);
 }
 
 inline std::string field(int i) { return getsval(fieldcell(i)); }

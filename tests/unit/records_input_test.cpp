@@ -16,13 +16,13 @@ std::vector<std::string> allrecords(const std::string &in, const char *rs)
 {
 	fresh();
 	setsval(rscell, rs);
-	FILE *fp = bytes(in);
+	FILE *fh = bytes(in);
 	std::vector<std::string> out;
 	char *buf = (char *)malloc(16);
 	int size = 16;
-	while (readrec(&buf, &size, fp))
+	while (readrec(&buf, &size, fh))
 		out.push_back(buf);
-	fclose(fp);
+	fclose(fh);
 	free(buf);
 	return out;
 }
@@ -67,16 +67,16 @@ TEST(Records, LongRecordIsReadWholeAndGrowsInRecordsizeSteps)
 		fresh();
 		std::string line(len, 'x');
 		line[len / 2] = 'y';
-		FILE *fp = bytes(line + "\nnext\n");
+		FILE *fh = bytes(line + "\nnext\n");
 		char *buf = (char *)malloc(8192);
 		int size = 8192;
-		ASSERT_EQ(readrec(&buf, &size, fp), 1);
+		ASSERT_EQ(readrec(&buf, &size, fh), 1);
 		EXPECT_EQ(strlen(buf), len);
 		EXPECT_EQ(std::string(buf), line);
 		EXPECT_TRUE(size % 8192 == 0 || size == plat::kint_max) << size;
-		ASSERT_EQ(readrec(&buf, &size, fp), 1);
+		ASSERT_EQ(readrec(&buf, &size, fh), 1);
 		EXPECT_STREQ(buf, "next");
-		fclose(fp);
+		fclose(fh);
 		free(buf);
 	}
 }
@@ -84,19 +84,19 @@ TEST(Records, LongRecordIsReadWholeAndGrowsInRecordsizeSteps)
 TEST(Records, StreamStaysInStepWithOtherReaders)
 {
 	fresh();
-	FILE *fp = bytes("one\ntwo\nthree\n\n\nfour\n");
+	FILE *fh = bytes("one\ntwo\nthree\n\n\nfour\n");
 	char *buf = (char *)malloc(8);
 	int size = 8;
-	ASSERT_EQ(readrec(&buf, &size, fp), 1);
-	EXPECT_EQ(getc(fp), 't');            // nothing buffered is lost
-	ungetc('T', fp);
-	ASSERT_EQ(readrec(&buf, &size, fp), 1);
+	ASSERT_EQ(readrec(&buf, &size, fh), 1);
+	EXPECT_EQ(getc(fh), 't');            // nothing buffered is lost
+	ungetc('T', fh);
+	ASSERT_EQ(readrec(&buf, &size, fh), 1);
 	EXPECT_STREQ(buf, "Two");            // a pushed-back byte is read
 	setsval(rscell, "");
-	ASSERT_EQ(readrec(&buf, &size, fp), 1);
+	ASSERT_EQ(readrec(&buf, &size, fh), 1);
 	EXPECT_STREQ(buf, "three");
-	EXPECT_EQ(getc(fp), '\n');           // the paragraph reader takes two newlines
-	fclose(fp);
+	EXPECT_EQ(getc(fh), '\n');           // the paragraph reader takes two newlines
+	fclose(fh);
 	free(buf);
 }
 
@@ -117,26 +117,26 @@ FILE *failing()
 TEST(Records, ReadErrorIsFatalNotEndOfInput)
 {
 	fresh();
-	FILE *fp = failing();
+	FILE *fh = failing();
 	char *buf = (char *)malloc(8);
 	int size = 8;
-	ASSERT_EQ(readrec(&buf, &size, fp), 1);
+	ASSERT_EQ(readrec(&buf, &size, fh), 1);
 	EXPECT_STREQ(buf, "ok");
-	EXPECT_EXIT(readrec(&buf, &size, fp), testing::ExitedWithCode(2), "read error on ");
+	EXPECT_EXIT(readrec(&buf, &size, fh), testing::ExitedWithCode(2), "read error on ");
 }
 
 TEST(Records, TooLongFsIsFatal)
 {
 	fresh();
 	setsval(fscell, std::string(100, ':').c_str());
-	FILE *fp = bytes("a\n");
+	FILE *fh = bytes("a\n");
 	char *buf = (char *)malloc(8);
 	int size = 8;
-	EXPECT_EXIT(readrec(&buf, &size, fp), testing::ExitedWithCode(2),
+	EXPECT_EXIT(readrec(&buf, &size, fh), testing::ExitedWithCode(2),
 		    "field separator ::::::::::... is too long");
 	setsval(fscell, std::string(99, ':').c_str());
-	EXPECT_EQ(readrec(&buf, &size, fp), 1);
-	fclose(fp);
+	EXPECT_EQ(readrec(&buf, &size, fh), 1);
+	fclose(fh);
 	free(buf);
 }
 

@@ -66,8 +66,6 @@ TEST(RegexCache, WhileParsingEveryCallCompilesAfresh)
 	EXPECT_NE(x, y);
 	EXPECT_EQ(nfacache, 0);
 	EXPECT_EQ(rematch(x, "xaby"), 1);
-	discardfa(x);
-	discardfa(y);
 }
 
 TEST(RegexCache, PinnedAutomatonIsNeverEvicted)

@@ -30,12 +30,12 @@ struct Dir {
 std::string contents(const std::string &name)
 {
 	std::string s;
-	FILE *fp = fopen(name.c_str(), "r");
-	if (!fp)
+	FILE *fh = fopen(name.c_str(), "r");
+	if (!fh)
 		return "<missing>";
-	for (int c; (c = getc(fp)) != EOF;)
+	for (int c; (c = getc(fh)) != EOF;)
 		s += (char)c;
-	fclose(fp);
+	fclose(fh);
 	return s;
 }
 
@@ -67,9 +67,9 @@ TEST(Streams, AppendFirstRecordsAWriteStream)
 {
 	Dir d;
 	std::string f = d.file("f");
-	FILE *fp = fopen(f.c_str(), "w");
-	fputs("old\n", fp);
-	fclose(fp);
+	FILE *fh = fopen(f.c_str(), "w");
+	fputs("old\n", fh);
+	fclose(fh);
 	FILE *a = openstream(APPEND, f.c_str());
 	EXPECT_EQ(openstream(GT, f.c_str()), a);
 	fputs("new\n", a);
