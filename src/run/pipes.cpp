@@ -2,7 +2,8 @@
 // open, a write to a pipe whose reader has gone fails and is reported as a
 // write error instead of killing the interpreter; with none open, a broken
 // pipe (standard output into `head`, say) ends the process as usual.
-// A build for a system without pipes uses the temporary-file emulation.
+// A build for a system without pipes uses the temporary-file emulation
+// (dospipes.cpp) instead, where no write can meet a reader that has gone.
 #include <csignal>
 #include "krell.h"
 #include "main/platform.h"
