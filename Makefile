@@ -1,5 +1,6 @@
-# The user's entry: `make` builds build/krell32 and build/krell; `make test`
-# builds and runs every test against both; `make check-asan` runs them all
+# The user's entry: `make` builds build/krell32 and build/krell (and
+# build/krell-dospipes, krell with its pipes emulated); `make test` builds
+# and runs every test against them; `make check-asan` runs them all
 # under AddressSanitizer and UndefinedBehaviorSanitizer; `make bench` times
 # the benchmarks.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

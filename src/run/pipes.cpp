@@ -2,7 +2,11 @@
 // open, a write to a pipe whose reader has gone fails and is reported as a
 // write error instead of killing the interpreter; with none open, a broken
 // pipe (standard output into `head`, say) ends the process as usual.
+// A build for a system without pipes uses the temporary-file emulation
+// (dospipes.cpp) instead, where no write can meet a reader that has gone.
 #include <csignal>
+#include "main/platform.h"
+#include "run/dospipes.h"
 #include "run/streams.h"
 
 static volatile sig_atomic_t noutpipes;   // output pipes now open
@@ -36,6 +40,8 @@ static void catchsigpipe()
 FILE *pipeopen(const char *cmd, int mode)
 {
 	bool out = mode == '|';
+	if constexpr (plat::dospipes)
+		return dospopen(cmd, out ? "w" : "r");
 	if (out)
 		catchsigpipe();
 	// "e": our end of the pipe is not inherited by later commands, which
@@ -48,6 +54,8 @@ FILE *pipeopen(const char *cmd, int mode)
 
 int pipeclose(FILE *fh, int mode)
 {
+	if constexpr (plat::dospipes)
+		return dospclose(fh);
 	int r = pclose(fh);
 	if (mode == '|')
 		noutpipes = noutpipes - 1;

@@ -223,10 +223,13 @@ end
 END
 
 === command-whose-reader-exits-is-a-write-error
+# With emulated pipes the command runs only at the end, on all the lines.
 prog: BEGIN { for (i = 0; i < 100000; i++) print i | "head -1" }
 out: 0
 err~: ^PROG: write error on head -1\n
 status: 2
+err!@dospipes:
+status@dospipes: 0
 
 === cmd-getline-var-reads-successive-lines
 prog: BEGIN { while (("echo a; echo b" | getline l) > 0) n++; print n, l, NR }
@@ -417,6 +420,8 @@ END
 === close-of-a-pipe-leaves-standard-output-buffered
 # Standard output is flushed when a stream opens, not when one closes: what
 # the program printed while a command ran follows the command's output.
+# With emulated pipes an output command runs at close, after everything
+# printed before it.
 prog: BEGIN { print "a"; print "b" | "cat"; print "c"; close("cat"); print "2\n1" | "sort"; print "d"; close("sort"); print "e" }
 out<<END
 a
@@ -425,6 +430,15 @@ c
 1
 2
 d
+e
+END
+out@dospipes<<END
+a
+c
+b
+d
+1
+2
 e
 END
 

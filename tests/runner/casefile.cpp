@@ -128,7 +128,7 @@ bool Parser::parseentry(size_t &i) {
     bool escaped;
     splitkey(ln.substr(0, sep), e, escaped);
     if (!knownkey(e.key)) return fail(lineno, "unknown key '" + e.key + "'");
-    if (!e.build.empty() && e.build != "krell32" && e.build != "krell")
+    if (!e.build.empty() && e.build != "krell32" && e.build != "krell" && e.build != "dospipes")
         return fail(lineno, "unknown build '" + e.build + "'");
     std::string raw;
     if (multi) {

@@ -1,9 +1,12 @@
 // The end-to-end runner: runs every case of the given .t files against each
 // build it applies to and reports each failure with a readable diff.
 // A case's expectations are resolved per build (`key@build` replaces `key`)
-// and PROG is replaced by the build's name before comparing.
+// and PROG is replaced by the build's program name before comparing. The
+// third build, dospipes, is krell with its pipes emulated: it runs as
+// `krell` and takes krell's expectations where it has none of its own.
 #include "e2e.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -15,53 +18,62 @@
 namespace {
 
 struct Build {
-    const char *name;
+    const char *name;  // as `builds` and `key@build` write it
+    const char *prog;  // argv[0], and what PROG stands for
+    const char *base;  // the build whose cases and expectations it shares, or ""
     std::string path;  // absolute; empty when not given
 };
 
-const char *usage = "usage: e2erun --krell32 PATH --krell PATH [--only NAME-substring] [--list] files...\n";
+const char *usage = "usage: e2erun [--krell32 PATH] [--krell PATH] [--dospipes PATH] [--only NAME-substring] [--list] files...\n";
 
-// The entry for key in this build: `key@build` first, else `key`.
-const Entry *lookup(const Case &c, const std::string &key, const char *build) {
-    const Entry *plain = nullptr;
+const Entry *find(const Case &c, const std::string &key, const std::string &build) {
     for (const Entry &e : c.entries)
-        if (e.key == key) {
-            if (e.build == build) return &e;
-            if (e.build.empty()) plain = &e;
-        }
-    return plain;
+        if (e.key == key && e.build == build) return &e;
+    return nullptr;
+}
+
+// The entry for key in this build: `key@build` first, then `key@base`,
+// else `key`.
+const Entry *lookup(const Case &c, const std::string &key, const Build &b) {
+    const Entry *e = find(c, key, b.name);
+    if (!e && *b.base) e = find(c, key, b.base);
+    return e ? e : find(c, key, "");
 }
 
 void replaceall(std::string &s, const std::string &from, const std::string &to) {
     for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
 }
 
-bool appliesto(const Case &c, const char *build, std::string &err) {
+bool appliesto(const Case &c, const Build &build, std::string &err) {
     const Entry *e = lookup(c, "builds", build);
     if (!e) return true;
     std::vector<std::string> w;
     if (!splitwords(e->value, w, err)) return false;
     for (const std::string &b : w) {
-        if (b != "krell32" && b != "krell") {
+        if (b != "krell32" && b != "krell" && b != "dospipes") {
             err = "unknown build '" + b + "' in builds";
             return false;
         }
-        if (b == build) return true;
+        if (b == build.name || b == build.base) return true;
     }
     return false;
 }
 
 // The environment: PATH and LC_ALL (HOME is added by runprogram), the
 // sanitizers' options when the runner has them, then the env entries; a
-// later entry for NAME, or the build's own, replaces one before.
-std::vector<std::string> environment(const Case &c, const char *build) {
+// later entry for NAME, or the build's own (its base's before), replaces
+// one before.
+std::vector<std::string> environment(const Case &c, const Build &b) {
     std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C"};
     for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char *v = getenv(name)) env.push_back(std::string(name) + "=" + v);
     auto name = [](const std::string &s) { return s.substr(0, s.find('=')); };
-    for (int pass = 0; pass < 2; pass++)
+    std::vector<std::string> levels = {""};
+    if (*b.base) levels.push_back(b.base);
+    levels.push_back(b.name);
+    for (const std::string &build : levels)
         for (const Entry &e : c.entries) {
-            if (e.key != "env" || e.build != (pass ? build : "")) continue;
+            if (e.key != "env" || e.build != build) continue;
             bool replaced = false;
             for (std::string &have : env)
                 if (name(have) == name(e.value)) have = e.value, replaced = true;
@@ -84,11 +96,12 @@ struct Checker {
 
     void fail(const std::string &msg) { report += "  " + msg + "\n"; }
     std::string get(const std::string &key) {
-        const Entry *e = lookup(c, key, b.name);
+        const Entry *e = lookup(c, key, b);
         std::string v = e ? e->value : "";
         return v;
     }
-    bool has(const std::string &key) { return lookup(c, key, b.name) != nullptr; }
+    bool has(const std::string &key) { return lookup(c, key, b) != nullptr; }
+    int level(const Entry *e);
     bool setup(RunSpec &spec);
     void compare(const char *stream, const std::string &key, const std::string &actual);
     void status(const RunResult &r);
@@ -103,12 +116,12 @@ bool Checker::setup(RunSpec &spec) {
         return false;
     }
     spec.exe = b.path;
-    spec.argv = {b.name};
+    spec.argv = {b.prog};
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     if (has("prog")) spec.argv.push_back(get("prog"));
     spec.argv.insert(spec.argv.end(), operands.begin(), operands.end());
     spec.input = get("stdin");
-    spec.env = environment(c, b.name);
+    spec.env = environment(c, b);
     spec.timeout = 10;
     if (has("timeout")) {
         char *end;
@@ -119,17 +132,14 @@ bool Checker::setup(RunSpec &spec) {
             return false;
         }
     }
-    // Files and expected files are named in the key; a build's own entry
-    // for a name replaces the common one through lookup.
+    // Files and expected files are named in the key; each name once, with
+    // the value lookup gives this build.
+    std::vector<std::string> seen;
     for (const Entry &e : c.entries) {
-        if (!e.build.empty()) continue;
-        const Entry *mine = lookup(c, e.key, b.name);
-        if (e.key.compare(0, 5, "file ") == 0) spec.files.emplace_back(e.key.substr(5), mine->value);
-        if (e.key.compare(0, 7, "expect ") == 0) spec.expectnames.push_back(e.key.substr(7));
-    }
-    for (const Entry &e : c.entries) {
-        if (e.build != b.name || lookup(c, e.key, "") != nullptr) continue;
-        if (e.key.compare(0, 5, "file ") == 0) spec.files.emplace_back(e.key.substr(5), e.value);
+        if (e.build != "" && e.build != b.name && e.build != b.base) continue;
+        if (std::find(seen.begin(), seen.end(), e.key) != seen.end()) continue;
+        seen.push_back(e.key);
+        if (e.key.compare(0, 5, "file ") == 0) spec.files.emplace_back(e.key.substr(5), lookup(c, e.key, b)->value);
         if (e.key.compare(0, 7, "expect ") == 0) spec.expectnames.push_back(e.key.substr(7));
     }
     return true;
@@ -151,12 +161,20 @@ std::string excerpt(const std::string &s) {
     return r;
 }
 
+// How closely an entry belongs to this build: its own, its base's, common.
+int Checker::level(const Entry *e) {
+    return !e ? -1 : e->build == b.name ? 2 : e->build.empty() ? 0 : 1;
+}
+
 // `out`/`err` exact, `out~`/`err~` searched; neither given means empty.
+// Only the closest of the two count: a build's own `out` or `out~`
+// replaces both common ones.
 void Checker::compare(const char *stream, const std::string &key, const std::string &actual) {
-    bool re = has(key + "~"), exact = has(key);
+    int lx = level(lookup(c, key, b)), lr = level(lookup(c, key + "~", b));
+    bool exact = lx >= 0 && lx >= lr, re = lr >= 0 && lr >= lx;
     if (exact || !re) {
         std::string want = get(key);
-        replaceall(want, "PROG", b.name);
+        replaceall(want, "PROG", b.prog);
         if (want != actual) {
             fail(std::string(stream) + " differs (- expected, + actual):");
             report += linediff(want, actual, "    ");
@@ -164,7 +182,7 @@ void Checker::compare(const char *stream, const std::string &key, const std::str
     }
     if (re) {
         std::string pat = get(key + "~");
-        replaceall(pat, "PROG", b.name);
+        replaceall(pat, "PROG", b.prog);
         try {
             std::regex rx(pat, std::regex::ECMAScript | std::regex::multiline);
             if (!std::regex_search(actual, rx)) {
@@ -247,22 +265,23 @@ std::string absolute(const char *p) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    Build builds[2] = {{"krell32", ""}, {"krell", ""}};
+    Build builds[3] = {{"krell32", "krell32", "", ""}, {"krell", "krell", "", ""}, {"dospipes", "krell", "krell", ""}};
     std::string only;
     bool list = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        bool takes = a == "--krell32" || a == "--krell" || a == "--only";
+        bool takes = a == "--krell32" || a == "--krell" || a == "--dospipes" || a == "--only";
         if (takes && i + 1 >= argc) return fputs(usage, stderr), 2;
         if (a == "--krell32") builds[0].path = absolute(argv[++i]);
         else if (a == "--krell") builds[1].path = absolute(argv[++i]);
+        else if (a == "--dospipes") builds[2].path = absolute(argv[++i]);
         else if (a == "--only") only = argv[++i];
         else if (a == "--list") list = true;
         else if (a.size() > 1 && a[0] == '-') return fputs(usage, stderr), 2;
         else paths.push_back(a);
     }
-    if (paths.empty() || (!list && builds[0].path.empty() && builds[1].path.empty()))
+    if (paths.empty() || (!list && builds[0].path.empty() && builds[1].path.empty() && builds[2].path.empty()))
         return fputs(usage, stderr), 2;
     signal(SIGPIPE, SIG_IGN);  // a child that stops reading its stdin must not kill us
 
@@ -278,10 +297,11 @@ int main(int argc, char **argv) {
         for (const Case &c : cases) {
             if (c.name.find(only) == std::string::npos) continue;
             for (const Build &b : builds) {
-                if (!appliesto(c, b.name, err)) {
+                if (!appliesto(c, b, err)) {
                     if (!err.empty()) printf("FAIL %s (%s:%d): %s\n", c.name.c_str(), path.c_str(), c.line, err.c_str()), failed++, err.clear();
                     continue;
                 }
+                if (list && b.path.empty() && *b.base) continue;  // dospipes: listed only when given
                 if (list) printf("%s:%d %s [%s]\n", path.c_str(), c.line, c.name.c_str(), b.name);
                 else if (!b.path.empty()) (runcase(c, b) ? passed : failed)++;
             }

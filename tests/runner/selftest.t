@@ -1,5 +1,5 @@
-# Checks of the runner itself, with /bin/sh standing in for both builds:
-#   e2erun --krell32 /bin/sh --krell /bin/sh tests/runner/selftest.t
+# Checks of the runner itself, with /bin/sh standing in for every build:
+#   e2erun --krell32 /bin/sh --krell /bin/sh --dospipes /bin/sh tests/runner/selftest.t
 # Every case passes; a runner fault shows as a failure here.
 
 === argv0-is-the-build-name
@@ -81,3 +81,26 @@ args: -c
 prog: sleep 0.2; echo ok
 timeout: 2
 out: ok
+
+=== dospipes-runs-as-krell-with-krells-cases-and-expectations
+builds: krell
+args: -c
+prog: echo "$0 $FOO $BAR"
+env: FOO=common
+env@krell: BAR=k
+env@dospipes: FOO=d
+out: krell common k
+out@dospipes: krell d k
+
+=== dospipes-alone
+builds: dospipes
+args: -c
+prog: echo "$0"
+out: PROG
+
+=== own-exact-expectation-replaces-a-common-pattern
+args: -c
+prog: echo "$0" >&2
+err~: ^no build writes this$
+err@krell32: krell32
+err@krell: krell

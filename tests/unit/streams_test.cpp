@@ -1,6 +1,7 @@
 // The stream table: which requests share a stream, which open a new one,
 // what a close frees, and that a command pipe is waited for.
 #include <gtest/gtest.h>
+#include "filetext.h"
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,18 +27,6 @@ struct Dir {
 	}
 	std::string file(const char *name) const { return path + "/" + name; }
 };
-
-std::string contents(const std::string &name)
-{
-	std::string s;
-	FILE *fh = fopen(name.c_str(), "r");
-	if (!fh)
-		return "<missing>";
-	for (int c; (c = getc(fh)) != EOF;)
-		s += (char)c;
-	fclose(fh);
-	return s;
-}
 
 int freeentries()
 {
