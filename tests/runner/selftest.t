@@ -81,3 +81,9 @@ args: -c
 prog: sleep 0.2; echo ok
 timeout: 2
 out: ok
+
+=== copy-takes-a-file-beside-the-case-file
+args: -c
+prog: head -1 header.h
+copy header.h: e2e.h
+out: // End-to-end runner: the types shared by its parts. A .t file is parsed into
