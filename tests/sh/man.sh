@@ -20,10 +20,11 @@ if needtool mandoc; then
 	long() { ! grep -n '.\{81,\}' "$tmp/page.txt"; }
 	check "no line of the page rendered at 80 columns is longer" long
 fi
-# groff comes with man; where it is, it must not warn either.
+# groff comes with man; where it is, it must not warn either, set as man
+# sets it for a terminal of 80 columns.
 if command -v groff >/dev/null 2>&1; then
-	groff -t -man -ww -z "$page" >"$tmp/groff" 2>&1
-	check "groff -t -man -ww -z reports nothing" silent "$tmp/groff"
+	groff -t -man -Tutf8 -rLL=78n -ww -z "$page" >"$tmp/groff" 2>&1
+	check "groff -t -man -ww -z at 80 columns reports nothing" silent "$tmp/groff"
 fi
 
 sections() {
