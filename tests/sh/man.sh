@@ -30,7 +30,7 @@ fi
 sections() {
 	grep '^\.SH' "$page" | tr -d '"' >"$tmp/sections"
 	printf '.SH %s\n' NAME SYNOPSIS DESCRIPTION OPTIONS "THE LANGUAGE" ENVIRONMENT \
-		"EXIT STATUS" DIAGNOSTICS "THE TWO BUILDS" LIMITS EXAMPLES "SEE ALSO" >"$tmp/want"
+		"EXIT STATUS" DIAGNOSTICS "THE TWO BUILDS" LIMITS CAVEATS EXAMPLES "SEE ALSO" >"$tmp/want"
 	diff "$tmp/want" "$tmp/sections"
 }
 check "the sections, in order" sections
