@@ -110,6 +110,14 @@ prog: BEGIN { x = close("f") }
 err~: ^PROG: parse error at source line 1\n
 status: 2
 
+=== manual-length-of-an-array-is-an-error
+prog: BEGIN { a[1]; a[2]; print length(a) }
+err<<END
+PROG: can't read value of a; it's an array name.
+ source line number 1
+END
+status: 2
+
 === manual-comparison-in-print-needs-parentheses
 prog: BEGIN { print 1 > 2; print (1 > 2) }
 out: 0
