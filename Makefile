@@ -2,8 +2,14 @@
 # build/krell-dospipes, krell with its pipes emulated); `make test` builds
 # and runs every test against them; `make check-asan` runs them all
 # under AddressSanitizer and UndefinedBehaviorSanitizer; `make bench` times
-# the benchmarks.
+# the benchmarks; `make install` copies the two programs and the manual page
+# under PREFIX (inside DESTDIR when given; BUILD names the build directory),
+# `make uninstall` removes them.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+BUILD ?= build
+bindir = $(DESTDIR)$(PREFIX)/bin
+man1dir = $(DESTDIR)$(PREFIX)/share/man/man1
 
 all: build/krell32
 
@@ -29,7 +35,18 @@ check-asan: tools build-asan/Makefile
 bench: build/krell32
 	sh bench/run.sh
 
+# The page serves both names: krell32.1 is a copy, so `man krell32` works
+# wherever man pages are read.
+install: $(BUILD)/krell32
+	install -d $(bindir) $(man1dir)
+	install -m 755 $(BUILD)/krell32 $(BUILD)/krell $(bindir)/
+	install -m 644 docs/krell.1 $(man1dir)/krell.1
+	install -m 644 docs/krell.1 $(man1dir)/krell32.1
+
+uninstall:
+	rm -f $(bindir)/krell32 $(bindir)/krell $(man1dir)/krell.1 $(man1dir)/krell32.1
+
 clean:
 	rm -rf build build-asan
 
-.PHONY: all tools test check-asan bench clean FORCE
+.PHONY: all tools test check-asan bench install uninstall clean FORCE

@@ -1,18 +1,25 @@
 #!/bin/sh
 # Makes sure the build tools are here; installs the missing ones when we
 # are root on a Debian machine, otherwise says exactly what to install.
+# The tools that only some tests use (mandoc for the manual's lint, GNU
+# parallel for the scale-out example) are installed the same way when we
+# are root; otherwise their tests say they skip.
 missing=""
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v bison >/dev/null 2>&1 || missing="$missing bison"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
-[ -z "$missing" ] && exit 0
+fortests=""
+command -v mandoc >/dev/null 2>&1 || fortests="$fortests mandoc"
+command -v parallel >/dev/null 2>&1 || fortests="$fortests parallel"
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-	echo "installing:$missing"
+	[ -z "$missing$fortests" ] && exit 0
+	echo "installing:$missing$fortests"
 	apt-get update -qq >/dev/null 2>&1
-	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null || exit 1
+	DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing $fortests >/dev/null || exit 1
 	exit 0
 fi
+[ -z "$missing" ] && exit 0
 echo "krell needs:$missing" >&2
 echo "install them with: sudo apt-get install$missing" >&2
 exit 1

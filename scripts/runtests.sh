@@ -1,9 +1,13 @@
 #!/bin/sh
 # Runs every test of one build directory: the unit tests of both builds,
-# then the end-to-end cases against both programs and against krell with
-# its pipes emulated.
+# the shell tests (manual page, install, scale-out example), then the
+# end-to-end cases against both programs and against krell with its pipes
+# emulated.
 set -e
 dir=${1:-build}
 "$dir/unittests32" --gtest_brief=1 --gtest_shuffle
 "$dir/unittests16" --gtest_brief=1 --gtest_shuffle
+for t in man install scaleout; do
+	sh "tests/sh/$t.sh" "$dir"
+done
 "$dir/e2erun" --krell32 "$dir/krell32" --krell "$dir/krell" --dospipes "$dir/krell-dospipes" tests/e2e/*.t

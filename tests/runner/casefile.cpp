@@ -25,7 +25,7 @@ bool istext(const std::string &k) {
 }
 
 bool knownkey(const std::string &k) {
-    return plainkeys.count(k) || istext(k);
+    return plainkeys.count(k) || istext(k) || iswordkey(k, "copy ");
 }
 
 int hexval(char c) {

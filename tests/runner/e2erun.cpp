@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -103,6 +105,7 @@ struct Checker {
     bool has(const std::string &key) { return lookup(c, key, b) != nullptr; }
     int level(const Entry *e);
     bool setup(RunSpec &spec);
+    bool addfile(RunSpec &spec, const std::string &key, const std::string &value);
     void compare(const char *stream, const std::string &key, const std::string &actual);
     void status(const RunResult &r);
     void files(const RunSpec &spec, const RunResult &r);
@@ -135,13 +138,32 @@ bool Checker::setup(RunSpec &spec) {
     // Files and expected files are named in the key; each name once, with
     // the value lookup gives this build.
     std::vector<std::string> seen;
+    bool ok = true;
     for (const Entry &e : c.entries) {
         if (e.build != "" && e.build != b.name && e.build != b.base) continue;
         if (std::find(seen.begin(), seen.end(), e.key) != seen.end()) continue;
         seen.push_back(e.key);
-        if (e.key.compare(0, 5, "file ") == 0) spec.files.emplace_back(e.key.substr(5), lookup(c, e.key, b)->value);
-        if (e.key.compare(0, 7, "expect ") == 0) spec.expectnames.push_back(e.key.substr(7));
+        ok &= addfile(spec, e.key, lookup(c, e.key, b)->value);
     }
+    return ok;
+}
+
+// `file NAME` holds the content, `copy NAME` a path relative to the case
+// file's directory whose content is copied, `expect NAME` what to read back.
+bool Checker::addfile(RunSpec &spec, const std::string &key, const std::string &value) {
+    if (key.compare(0, 5, "file ") == 0) spec.files.emplace_back(key.substr(5), value);
+    if (key.compare(0, 7, "expect ") == 0) spec.expectnames.push_back(key.substr(7));
+    if (key.compare(0, 5, "copy ") != 0) return true;
+    size_t slash = c.file.rfind('/');
+    std::string path = (slash == std::string::npos ? "" : c.file.substr(0, slash + 1)) + value;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail("cannot read '" + path + "' for " + key);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    spec.files.emplace_back(key.substr(5), ss.str());
     return true;
 }
 

@@ -104,3 +104,9 @@ prog: echo "$0" >&2
 err~: ^no build writes this$
 err@krell32: krell32
 err@krell: krell
+
+=== copy-takes-a-file-beside-the-case-file
+args: -c
+prog: head -1 header.h
+copy header.h: e2e.h
+out: // End-to-end runner: the types shared by its parts. A .t file is parsed into
