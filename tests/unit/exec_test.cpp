@@ -196,11 +196,16 @@ TEST(Arith, HugeWholeExponentIsNotTruncated)
 	setup();
 	// 2^(2^32 + 1) must not wrap to 2^1; the 16-bit build's pow reports
 	// the range error, which makes the value 1.
+	testing::internal::CaptureStderr();
 	double big = fval(mkop2(POWER, num(2), num(4294967297.0)));
-	if (plat::is16)
+	std::string err = testing::internal::GetCapturedStderr();
+	if (plat::is16) {
 		EXPECT_EQ(big, 1);
-	else
+		EXPECT_EQ(err.rfind("pow: RANGE error\nkrell: pow result out of range\n", 0), 0u) << err;
+	} else {
 		EXPECT_TRUE(std::isinf(big));
+		EXPECT_EQ(err, "");
+	}
 	EXPECT_EQ(fval(mkop2(POWER, num(1), num(1e300))), 1);
 	EXPECT_EQ(fval(mkop2(POWER, num(-1), num(70001))), -1);
 }

@@ -99,14 +99,15 @@ TEST(RegexCache, UseCountSaturates)
 	EXPECT_EQ(f->hits, INT_MAX);
 }
 
-// ^b or a tail that needs 2^7 states: scanning varied text floods the slots.
+// ^b or a tail that needs 2^7 states: scanning varied text floods the slots
+// (300 bytes already force every flush path).
 const char *const manystates = "^b|[ab]*a[ab][ab][ab][ab][ab][ab]c";
 
 void flood(fa *f)
 {
 	std::string s = "a";
 	std::mt19937 rng(5);
-	for (int i = 0; i < 3000; i++)
+	for (int i = 0; i < 300; i++)
 		s += "ab"[rng() % 2];
 	pmatch(f, s.c_str());
 }
