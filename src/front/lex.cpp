@@ -15,7 +15,7 @@
 #include "values/cell.h"
 
 Tokval tokval;
-int bracedepth, bracketdepth, parendepth;
+plat::kint bracedepth, bracketdepth, parendepth;
 
 static bool bracepending;   // a } was read and ; returned for it
 static bool regexpending;   // the parser has shifted the / of a literal
@@ -217,7 +217,7 @@ static int kindtoken(int kind)
 	return kind;
 }
 
-static int closer(int c, int &depth, const char *msg)
+static int closer(int c, plat::kint &depth, const char *msg)
 {
 	if (--depth < 0)
 		syntaxerror(msg);

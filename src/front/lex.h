@@ -3,6 +3,7 @@
 // the context ring).
 #pragma once
 #include <cstdint>
+#include "main/platform.h"
 
 struct Cell;
 
@@ -22,8 +23,9 @@ int lexpeek();
 void lexungets(const char *s);
 
 constexpr int CONTEXTSIZE = 300;
-extern int srcline;
-extern int bracedepth, bracketdepth, parendepth;
+// The build's ints: 16 bits wide in the 16-bit build, where they wrap.
+extern plat::kint srcline;
+extern plat::kint bracedepth, bracketdepth, parendepth;
 extern char contextring[CONTEXTSIZE];
 extern int contextpos;   // where lexgetc stores its next character
 

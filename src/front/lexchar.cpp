@@ -8,7 +8,7 @@
 #include "main/diag.h"
 #include "main/startup.h"
 
-int srcline = 1;
+plat::kint srcline = 1;
 char contextring[CONTEXTSIZE];
 int contextpos;
 

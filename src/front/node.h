@@ -3,6 +3,7 @@
 // the kind) an integer code, a Cell or a compiled expression (fa).
 #pragma once
 #include <cstdint>
+#include "main/platform.h"
 #include "values/cell.h"
 
 struct fa;
@@ -26,7 +27,7 @@ enum : int { N_VALUE = 1, N_STAT = 2, N_EXPR = 3 };
 struct Node {
 	int ncls;
 	Node *next;
-	int nodeline;
+	plat::kint nodeline;   // 16 bits in the 16-bit build, as srcline
 	int kind;
 	int nslots;
 	Node *opnd[4];

@@ -6,6 +6,7 @@
 // every other file reads the same for both builds.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <climits>
 #include <limits>
@@ -34,6 +35,13 @@ constexpr int kint_max = is16 ? INT16_MAX : INT32_MAX;
 // The largest buffer, and so the longest text, the build can address
 // (the 16-bit build's sizes are 16-bit ints).
 constexpr int64_t maxtext = is16 ? INT16_MAX : INT32_MAX;
+// Does a text of len bytes fit, with its NUL?
+inline bool textfits(size_t len) { return len < (size_t)maxtext; }
+
+// Field cells: the 16-bit build's field numbers are ints; elsewhere a cell
+// costs some 60 bytes, so a million fields are fine and a billion would
+// exhaust memory: the table stops well before.
+constexpr long maxfields = is16 ? INT16_MAX : 1L << 24;
 
 // Symbol tables grow fourfold; the 16-bit build's counts stop them at 12800
 // buckets.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "main/diag.h"
+#include "main/platform.h"
 #include "records/records.h"
 #include "values/cell.h"
 
@@ -63,9 +64,7 @@ void clearstale(int nf)
 	ntouched = kept;
 }
 
-// A field cell costs some 60 bytes: a million fields are fine, a billion
-// would exhaust memory, so the table stops well before.
-static constexpr long maxfields = 1L << 24;
+static constexpr long maxfields = plat::maxfields;
 
 static void setempty(Cell *c)
 {
@@ -141,6 +140,8 @@ void setuprecord(int size)
 void growfields(int n)
 {
 	long count = 2L * nfieldcells;
+	if (count > maxfields)
+		count = maxfields;
 	if (n > count)
 		count = n;
 	Cell **t = count <= maxfields
@@ -171,11 +172,17 @@ void clearfields(int first, int last)
 		setempty(fldtab[i]);
 }
 
+// Fields up to NF are the record's already: NF may have been raised, and
+// some of them assigned since. Only those above both NF and the fields
+// filled are cleared.
 void extendfields(int n)
 {
 	if (n > nfieldcells)
 		growfields(n);
-	clearfields(lastfield + 1, n);
+	// NF read without a trace line of its own (the caller's shows).
+	double nf = (nfcell->flags & F_NUM) ? nfcell->num : numprefix(nfcell->str, nullptr);
+	int kept = nf > lastfield && nf < n ? (int)nf : lastfield;
+	clearfields(kept + 1, n);
 	// A lowered NF leaves texts above n; they stay below lastfield so that
 	// the next split clears them.
 	if (n > lastfield)

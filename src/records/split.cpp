@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "main/diag.h"
+#include "main/platform.h"
 #include "main/startup.h"
 #include "records/records.h"
 #include "regex/fa.h"
@@ -24,7 +25,7 @@ void fitfieldbuf(size_t n, const char *who)
 {
 	if ((long)n + 2 <= fieldbufsize)
 		return;
-	char *b = n + 2 <= (size_t)INT32_MAX ? (char *)malloc(n + 2) : nullptr;
+	char *b = plat::textfits(n) ? (char *)malloc(n + 2) : nullptr;
 	if (b == nullptr)
 		fatal("out of space for fields in %s %ld", who, (long)n);
 	free(fieldbuf);

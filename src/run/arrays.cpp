@@ -45,13 +45,13 @@ void subroom(Subscript &s, long need)
 	if (need <= s.size)
 		return;
 	if (s.buf == s.local) {
-		long n = (need / recordsize + 1) * (long)recordsize;
-		char *p = n <= INT32_MAX ? (char *)malloc((size_t)n) : nullptr;
-		if (p == nullptr)
+		char *p = nullptr;
+		int size = 0;
+		if (!growbuf(&p, &size, need + 1, recordsize, nullptr, nullptr))
 			fatal("out of memory in %s", s.what);
 		memcpy(p, s.local, (size_t)s.len + 1);
 		s.buf = p;
-		s.size = (int)n;
+		s.size = size;
 		return;
 	}
 	if (!growbuf(&s.buf, &s.size, need, recordsize, nullptr, nullptr))

@@ -232,6 +232,8 @@ Cell *joinstr(Node **a, int)
 	char *ls = getsval(l);
 	char *rs = getsval(y);
 	size_t ln = strlen(ls), rn = strlen(rs);
+	if (!plat::textfits(ln + rn))
+		catspace(ls, rs);
 	Cell *z;
 	if (l->subkind == S_TEMP && (l->flags & (F_STR | F_NOFREE)) == F_STR && debuglevel == 0) {
 		char *s = static_cast<char *>(realloc(ls, ln + rn + 1));
@@ -273,7 +275,7 @@ Cell *fieldref(Node **a, int)
 	// $0 skips the test of its constant's text, except when tracing,
 	// where the read of that text shows.
 	if (m == 0 && (x != zerocell || debuglevel) && !looksnumeric(getsval(x)))
-		fatal("illegal field $(%s), name \"%s\"", getsval(x), x->name);
+		fatal("illegal field $(%s), name \"%s\"", getsval(x), x->name ? x->name : "(null)");
 	tempfree(x);
 	Cell *f = fieldcell(m);
 	f->kind = K_CELL;

@@ -4,13 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 #include "main/diag.h"
+#include "main/platform.h"
 #include "main/startup.h"
 #include "values/cell.h"
 
+// Every owned text is made here or grows through growbuf, and both refuse
+// a text longer than the build can address (32767 bytes with its NUL in
+// the 16-bit build): no length or position can wrap.
 char *tostring(const char *s)
 {
 	size_t n = strlen(s) + 1;
-	char *p = (char *)malloc(n);
+	char *p = plat::textfits(n - 1) ? (char *)malloc(n) : nullptr;
 	if (p == nullptr)
 		fatal("out of space in tostring on %s", s);
 	memcpy(p, s, n);
@@ -42,7 +46,8 @@ static int escaped(const char **sp)
 
 char *qstring(const char *is, int delim)
 {
-	char *buf = (char *)malloc(strlen(is) + 3);
+	size_t n = strlen(is);
+	char *buf = plat::textfits(n) ? (char *)malloc(n + 3) : nullptr;
 	if (buf == nullptr)
 		fatal("out of space in qstring(%s)", is);
 	char *bp = buf;

@@ -12,10 +12,17 @@ out: 11 11 11 5 3 0
 prog: BEGIN { print int(-3.7), int("3abc"), int(3.99), int(1e20 + 0.5), int("x") }
 out: -3 3 3 100000000000000000000 0
 
-=== length-is-a-16-bit-int-in-krell
-prog: BEGIN { s = "x"; for (i = 0; i < 15; i++) s = s s; print length(s), index(s "y", "y") }
-out: 32768 32769
-out@krell: -32768 -32767
+# Texts stop at 32767 bytes with the NUL in krell, so a length or a
+# position never wraps around.
+=== length-and-index-at-the-16-bit-text-limit
+prog: BEGIN { s = "x"; for (i = 0; i < 14; i++) s = s s; t = s substr(s, 4) "y"; print length(t), index(t, "y"); u = t "z"; print length(u) }
+out<<END
+32766 32766
+32767
+END
+out@krell: 32766 32766
+err~@krell: ^krell: out of space concatenating x{15}\.\.\. and z\.\.\.\n source line number 1\n$
+status@krell: 2
 
 # --- substr
 

@@ -136,8 +136,9 @@ err~: ^sh: .*nosuchcmd-xyz: not found\nsh: .*nosuchcmd-xyz: not found\n$
 
 === command-that-cannot-start-is-a-failure
 # A command line longer than the system passes to a program (256K blanks
-# after "true") cannot start: getline yields -1. Real pipes find it when
-# the output pipe opens; emulated ones when it closes.
+# after "true") cannot start: getline yields -1, and the output pipe's open
+# fails. The 16-bit build cannot make such a text: its concatenation stops
+# at 32767 bytes (the emulation's failure to start is a unit test).
 prog<<END
 BEGIN {
 	s = " "; for (i = 0; i < 18; i++) s = s s; c = "true" s
@@ -149,18 +150,8 @@ END
 out: -1
 err~: ^PROG: can't open file true {200,}\n source line number 4\n$
 status: 2
-out@dospipes<<END
--1
-after
-END
-err~@dospipes: ^krell: i/o error occurred closing true {200,}\n source line number 4\n$
-status@dospipes: 0
-
-=== output-command-that-cannot-start-at-the-end
-builds: dospipes
-prog: BEGIN { s = " "; for (i = 0; i < 18; i++) s = s s; print "x" | ("true" s); print "done" }
-out: done
-err~: ^krell: i/o error occurred while closing true {200,}\n source line number 1\n$
+out@krell!:
+err~@krell: ^krell: out of space concatenating {16}\.\.\. and {16}\.\.\.\n source line number 2\n$
 
 === two-pipes-each-way-open-together
 # An output and an input pipe under one name are two streams, each with

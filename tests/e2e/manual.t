@@ -128,19 +128,22 @@ prog: BEGIN { print substr("hello", 0, 2), substr("hello", -1, 3) }
 out: he hel
 
 === manual-sixteen-bit-differences
-prog: BEGIN { printf "%x %d\n", 65536, 2^31; s = sprintf("%30000s", "") s; print length(s s) }
+prog: BEGIN { printf "%x %d\n", 65536, 2^31; s = sprintf("%30000s", "") s; print length(s); print length(s s) }
 out<<END
 10000 2147483648
+30000
 60000
 END
 out@krell<<END
 0 2147483647
--5536
+30000
 END
+err~@krell: ^krell: out of space concatenating {16}\.\.\. and {16}\.\.\.\n source line number 1\n$
+status@krell: 2
 
 === manual-sixteen-bit-record-limit
-prog: BEGIN { s = "x"; for (i = 0; i < 16; i++) s = s s; print s > "big"; close("big"); getline line < "big"; print length(line) }
-out: 65536
+prog: BEGIN { for (i = 0; i < 40; i++) printf "%1000s", "" > "big"; print "" > "big"; close("big"); getline line < "big"; print length(line) }
+out: 40000
 out!@krell:
 err@krell<<END
 PROG: out of memory in readrec 1

@@ -172,11 +172,11 @@ TEST(Fields, NegativeFieldIsFatal)
 TEST(Fields, LongRecordsReplaceTheFieldBuffer)
 {
 	std::string rec;
-	for (int i = 0; i < 5000; i++)
+	for (int i = 0; i < 3000; i++)   // under 32767 bytes, for the 16-bit build
 		rec += "field" + std::to_string(i) + " ";
 	auto got = splitwith(" ", rec.c_str());
-	ASSERT_EQ(got.size(), 5000u);
-	EXPECT_EQ(got[4999], "field4999");
+	ASSERT_EQ(got.size(), 3000u);
+	EXPECT_EQ(got[2999], "field2999");
 	EXPECT_GE(fieldbufsize, (int)rec.size() + 2);
 	EXPECT_EQ(splitwith(" ", "x y"), (std::vector<std::string>{"x", "y"}));
 }

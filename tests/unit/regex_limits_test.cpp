@@ -25,7 +25,8 @@ fa *compile(const std::string &re, int flag)
 
 TEST(RegexLimits, DeepNestingCompilesWithoutRecursion)
 {
-	const int depth = 100000;
+	// As deep as a text of the build can be (16-bit: 32767 bytes).
+	const int depth = plat::is16 ? 16000 : 100000;
 	std::string re = std::string(depth, '(') + "ab" + std::string(depth, ')');
 	fa *f = compile(re, 1);
 	EXPECT_EQ(pmatch(f, "xxab"), 1);
@@ -49,7 +50,7 @@ TEST(RegexLimits, DeepNestingCompilesWithoutRecursion)
 
 TEST(RegexLimits, UnclosedDeepNestingIsASyntaxError)
 {
-	std::string re = std::string(100000, '(') + "a";
+	std::string re = std::string(plat::is16 ? 32000 : 100000, '(') + "a";
 	Outcome o = runchild([&] { makedfa(re.c_str(), 0); });
 	EXPECT_EQ(o.status, 2);
 	EXPECT_EQ(o.err, "krell: syntax error in regular expression " + std::string(100, '(') + "... at \n");
