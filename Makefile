@@ -1,7 +1,7 @@
 # The user's entry: `make` builds build/krell32 and build/krell; `make test`
 # builds and runs every test against both; `make check-asan` runs them all
-# under AddressSanitizer and UndefinedBehaviorSanitizer; `make bench` times
-# the benchmarks.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; `make bench` checks
+# and times the benchmarks against yardsticks (bench/bench.py).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build/krell32
@@ -25,8 +25,9 @@ check-asan: tools build-asan/Makefile
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 sh scripts/runtests.sh build-asan
 
+# BENCH_TASKS=name,... runs a subset, BENCH_SCALE=0.1 a tenth of the data.
 bench: build/krell32
-	sh bench/run.sh
+	python3 bench/bench.py
 
 clean:
 	rm -rf build build-asan
