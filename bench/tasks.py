@@ -317,7 +317,7 @@ TASKS = [
 def params(task, scale):
     """The size of a program that reads no input, following the scale."""
     if task.name == "fib":
-        return {"N": max(15, 29 + round(math.log(scale) / math.log(1.618)))}
+        return {"N": max(15, 32 + round(math.log(scale) / math.log(1.618)))}
     if task.name == "arith-loop":
-        return {"N": max(10000, int(8_000_000 * scale))}
+        return {"N": max(10000, int(5_000_000 * scale))}
     return {"N": 0}
