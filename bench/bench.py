@@ -76,8 +76,9 @@ TIME = find_time()
 
 
 def run(argv, outpath, errpath):
-    """Runs one command; returns (wall seconds, peak RSS in KB or None, exit
-    status). The peak RSS is that of the command's largest process, from
+    """Runs one command; returns (wall seconds, CPU seconds, peak RSS in KB
+    or None, exit status). The CPU time (user + system) covers all of the
+    command's processes. The peak RSS is that of its largest process, from
     /usr/bin/time -f %M: a child started by this (large) process directly
     would inherit its high-water mark across exec."""
     rssfile = errpath + ".rss"
@@ -88,16 +89,17 @@ def run(argv, outpath, errpath):
                              start_new_session=True)
         timer = threading.Timer(TIMEOUT, os.killpg, (p.pid, signal.SIGKILL))
         timer.start()
-        status = p.wait()
+        _, status, ru = os.wait4(p.pid, 0)
         wall = time.perf_counter() - t0
+        p.returncode = status = os.waitstatus_to_exitcode(status)
         timer.cancel()
     rss = None
     if TIME:
         with open(rssfile) as f:
-            last = f.read().split()
-        rss = int(last[-1]) if last and last[-1].isdigit() else None
+            last = f.read().split()[-1:]  # after "Command exited with ..."
         os.remove(rssfile)
-    return wall, rss, status
+        rss = int(last[0]) if last and last[0].isdigit() else None
+    return wall, ru.ru_utime + ru.ru_stime, rss, status
 
 
 def digest(path, sort):
@@ -182,7 +184,7 @@ def check(task, label, argv, want):
     """Runs one build once and compares its output; returns "ok" or why not."""
     out = os.path.join(BDIR, f"check.{label}.out")
     err = os.path.join(BDIR, f"check.{label}.err")
-    _, _, status = run(argv, out, err)
+    status = run(argv, out, err)[3]
     got = digest(out, task.sort)
     if status == 0 and got == want:
         os.remove(out)
@@ -212,7 +214,7 @@ def bench(task, mawk, expected):
     par = tasks.params(task, SCALE)
     cmds = commands(task, data, par, mawk)
     want = expected.get(task, data, par)
-    res = {"task": task, "status": {}, "wall": {}, "rss": {}}
+    res = {"task": task, "status": {}, "wall": {}, "cpu": {}, "rss": {}, "walls": {}}
     for label, argv in cmds[:2]:
         if label in ("krell32", "krell"):
             res["status"][label] = check(task, label, argv, want)
@@ -222,16 +224,18 @@ def bench(task, mawk, expected):
     err = os.path.join(BDIR, "timed.err")
     for _ in range(RUNS):
         for label, argv in cmds:
-            wall, rss, status = run(argv, out, err)
+            wall, cpu, rss, status = run(argv, out, err)
             if status != 0 and label in ("krell32", "krell", "mawk"):
                 res["status"][label + " exit"] = status
             res["wall"][label] = min(wall, res["wall"].get(label, wall))
+            res["walls"].setdefault(label, []).append(wall)
+            res["cpu"][label] = min(cpu, res["cpu"].get(label, cpu))
             if rss is not None:
                 res["rss"][label] = max(rss, res["rss"].get(label, 0))
     os.remove(out)
     if data and TIME:
         small = gendata.path(BDIR, task.data, SCALE, small=True)
-        _, res["rss_small"], _ = run(commands(task, small, par, None)[0][1], out, err)
+        res["rss_small"] = run(commands(task, small, par, None)[0][1], out, err)[2]
         os.remove(out)
     return res
 
@@ -265,59 +269,77 @@ def memory_note(r):
     return f"keys {grow}"
 
 
+def k32ratio(r, other, what="wall"):
+    """krell32's minimum over another command's, in the same run."""
+    return ratio(r[what].get("krell32"), r[what].get(other))
+
+
 def rows(results):
     head = ["task", "krell32 s", "krell s", "mawk s", "tool", "tool s", "krell32/mawk",
-            "krell32/tool (target)", "krell/krell32", "krell32 MB", "mawk MB", "memory", "check"]
+            "(cpu)", "krell32/tool (target)", "krell/krell32", "krell32 MB", "mawk MB",
+            "memory", "check"]
     body = []
     for r in results:
         t, w = r["task"], r["wall"]
-        k32 = w.get("krell32")
-        tools = t.tools or [None]
-        for i, tool in enumerate(tools):
+        cells = {}
+        for i, tool in enumerate(t.tools or [None]):
             if tool:
-                tr = ratio(k32, w.get(tool.label))
-                tcell = fmt(tr, tool.target) + (f" (≤{tool.target:g})" if tool.target else "")
-            if i:
-                body.append([f"  {t.name}", "", "", "", tool.label, fmt(w.get(tool.label)),
-                             "", tcell, "", "", "", "", ""])
+                cells = {"tool": tool.label, "tool s": fmt(w.get(tool.label)),
+                         "krell32/tool (target)": fmt(k32ratio(r, tool.label), tool.target)
+                         + (f" (≤{tool.target:g})" if tool.target else "")}
+            if i:  # a second yardstick: a row of its own under the task's
+                body.append([f"  {t.name}" if h == "task" else cells.get(h, "") for h in head])
                 continue
-            st = r["status"]
-            checkcell = ", ".join(f"{k} {v}" for k, v in st.items()) if any(
-                v != "ok" for v in st.values()) else "ok"
-            body.append([
-                t.name, fmt(k32), fmt(w.get("krell")) if not t.krell16 else "—",
-                fmt(w.get("mawk")), tool.label if tool else "", fmt(w.get(tool.label)) if tool else "",
-                fmt(ratio(k32, w.get("mawk")), MAWK_LIMIT), tcell if tool else "",
-                fmt(ratio(w.get("krell"), k32), KRELL_LIMIT) if not t.krell16 else "—",
-                mb(r["rss"].get("krell32")), mb(r["rss"].get("mawk")),
-                memory_note(r), checkcell])
+            bad = {k: v for k, v in r["status"].items() if v != "ok"}
+            cells.update({
+                "task": t.name, "krell32 s": fmt(w.get("krell32")),
+                "krell s": "—" if t.krell16 else fmt(w.get("krell")), "mawk s": fmt(w.get("mawk")),
+                "krell32/mawk": fmt(k32ratio(r, "mawk"), MAWK_LIMIT),
+                "(cpu)": fmt(k32ratio(r, "mawk", "cpu")),
+                "krell/krell32": "—" if t.krell16 else fmt(ratio(w.get("krell"), w.get("krell32")),
+                                                           KRELL_LIMIT),
+                "krell32 MB": mb(r["rss"].get("krell32")), "mawk MB": mb(r["rss"].get("mawk")),
+                "memory": memory_note(r),
+                "check": ", ".join(f"{k} {v}" for k, v in bad.items()) if bad else "ok"})
+            body.append([cells.get(h, "") for h in head])
     return head, body
+
+
+def geomean(xs):
+    xs = [x for x in xs if x]
+    return math.exp(sum(math.log(x) for x in xs) / len(xs)) if xs else None
+
+
+def listed(what, names):
+    return f"{what}: {len(names)}" + (f" ({', '.join(names)})" if names else "")
 
 
 def summary(results):
     good = [r for r in results if r["status"].get("krell32") == "ok"]
-    rs = [ratio(r["wall"]["krell32"], r["wall"].get("mawk")) for r in good]
-    rs = [x for x in rs if x]
+    g = geomean(k32ratio(r, "mawk") for r in good)
     lines = []
-    if rs:
-        g = math.exp(sum(math.log(x) for x in rs) / len(rs))
-        above = [r["task"].name for r in good if (ratio(r["wall"]["krell32"], r["wall"].get("mawk")) or 0) > MAWK_LIMIT]
-        lines.append(f"Geometric mean of krell32/mawk over {len(rs)} tasks: {g:.2f}"
-                     f" (target ≤ {GEOMEAN_LIMIT}){'  *' if g > GEOMEAN_LIMIT else ''}")
-        lines.append(f"Tasks above {MAWK_LIMIT:g} × mawk: {len(above)}"
-                     + (f" ({', '.join(above)})" if above else ""))
+    if g:
+        gc = geomean(k32ratio(r, "mawk", "cpu") for r in good)
+        lines.append(f"Geometric mean of krell32/mawk over the {len(good)} tasks: {g:.2f}"
+                     f"{' *' if g > GEOMEAN_LIMIT else ''} (target ≤ {GEOMEAN_LIMIT}; "
+                     f"of CPU times {fmt(gc)})")
+        lines.append(listed(f"Tasks above {MAWK_LIMIT:g} × mawk", [
+            r["task"].name for r in good if (k32ratio(r, "mawk") or 0) > MAWK_LIMIT]))
     else:
         lines.append("Geometric mean of krell32/mawk: n/a (no mawk, or no task passed its check)")
-    misses = [f"{r['task'].name} vs {t.label}" for r in good for t in r["task"].tools
-              if t.target and (ratio(r["wall"]["krell32"], r["wall"].get(t.label)) or 0) > t.target]
-    lines.append(f"Tool targets missed: {len(misses)}" + (f" ({', '.join(misses)})" if misses else ""))
-    slow16 = [r["task"].name for r in good if not r["task"].krell16
-              and (ratio(r["wall"].get("krell"), r["wall"]["krell32"]) or 0) > KRELL_LIMIT]
-    lines.append(f"Tasks where krell > {KRELL_LIMIT:g} × krell32: {len(slow16)}"
-                 + (f" ({', '.join(slow16)})" if slow16 else ""))
-    failed = [r["task"].name for r in results if any(v != "ok" for v in r["status"].values())]
-    lines.append(f"Output checks failed: {len(failed)}" + (f" ({', '.join(failed)})" if failed else "")
-                 + "; a failed krell32 task is left out of the mean")
+    lines.append(listed("Tool targets missed", [
+        f"{r['task'].name} vs {t.label}" for r in good for t in r["task"].tools
+        if t.target and (k32ratio(r, t.label) or 0) > t.target]))
+    lines.append(listed(f"Tasks where krell > {KRELL_LIMIT:g} × krell32", [
+        r["task"].name for r in good if not r["task"].krell16
+        and (ratio(r["wall"].get("krell"), r["wall"]["krell32"]) or 0) > KRELL_LIMIT]))
+    lines.append(listed("Output checks failed", [
+        r["task"].name for r in results if any(v != "ok" for v in r["status"].values())])
+        + "; a task whose krell32 failed is left out of the mean")
+    spread = sorted(max(v) / min(v) - 1 for r in results for v in r["walls"].values())
+    if spread:
+        lines.append(f"Noise: a command's slowest run was {spread[len(spread) // 2]:.0%} above its "
+                     f"fastest (median over all commands; the widest {spread[-1]:.0%})")
     return lines
 
 
@@ -336,14 +358,18 @@ def report(results, mawk):
              "LC_ALL=C for every command.",
              "Only the ratios mean anything: all figures come from one run on a shared machine. "
              "`*` marks a figure above its target (mawk 1.0, krell/krell32 1.25, the tool's "
-             "own in brackets); memory says whether krell32's peak RSS stays constant from an "
+             "own in brackets); (cpu) is the same ratio of user+system CPU times, steadier "
+             "when the machine is busy; memory says whether krell32's peak RSS stays constant from an "
              "eighth of the data to all of it (streaming tasks), or compares it with mawk's "
              "(a task that keeps every record).", ""]
     text = intro + markdown(head, body) + [""] + summary(results)
     print("\n".join(text[2:]))
     with open(RESULTS, "w") as f:
         f.write("\n".join(text) + "\n")
-    log(f"written to {RESULTS}")
+    raw = {r["task"].name: {k: v for k, v in r.items() if k != "task"} for r in results}
+    with open(os.path.join(BDIR, "results.json"), "w") as f:
+        json.dump({"scale": SCALE, "runs": RUNS, "tasks": raw}, f, indent=1)
+    log(f"written to {RESULTS} (and the raw figures to {BDIR}/results.json)")
 
 
 def select(argv):
