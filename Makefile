@@ -1,10 +1,11 @@
 # The user's entry: `make` builds build/krell32 and build/krell (and
 # build/krell-dospipes, krell with its pipes emulated); `make test` builds
 # and runs every test against them; `make check-asan` runs them all
-# under AddressSanitizer and UndefinedBehaviorSanitizer; `make bench` times
-# the benchmarks; `make install` copies the two programs and the manual page
-# under PREFIX (inside DESTDIR when given; BUILD names the build directory),
-# `make uninstall` removes them.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; `make bench` checks
+# and times the benchmarks against yardsticks (bench/bench.py); `make
+# install` copies the two programs and the manual page under PREFIX (inside
+# DESTDIR when given; BUILD names the build directory), `make uninstall`
+# removes them.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 BUILD ?= build
@@ -32,8 +33,9 @@ check-asan: tools build-asan/Makefile
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 sh scripts/runtests.sh build-asan
 
+# BENCH_TASKS=name,... runs a subset, BENCH_SCALE=0.1 a tenth of the data.
 bench: build/krell32
-	sh bench/run.sh
+	python3 bench/bench.py
 
 # The page serves both names: krell32.1 is a copy, so `man krell32` works
 # wherever man pages are read.

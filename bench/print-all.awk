@@ -1,2 +1,0 @@
-# Reads every record and writes it back: the reader and the output path.
-{ print }
