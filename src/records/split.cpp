@@ -8,7 +8,6 @@
 #include "main/platform.h"
 #include "main/startup.h"
 #include "records/records.h"
-#include "regex/fa.h"
 #include "regex/regex.h"
 #include "values/cell.h"
 

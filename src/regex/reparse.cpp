@@ -29,12 +29,12 @@ static char *expandbuf;      // an expanded class
 static int expandsize;
 
 // An open group: the alternation and the concatenation built so far.
-struct reframe {
+struct regroup {
 	Node *alt;
 	Node *cat;
 };
-static reframe *frames;
-static int framecap;
+static regroup *groups;
+static int groupcap;
 
 
 int hexescape(const char **pp)
@@ -196,17 +196,17 @@ static Node *releaf(int k, Node *v)
 	return renode(k, nullptr, v);
 }
 
-static void pushframe(int depth)
+static void pushgroup(int depth)
 {
-	if (depth >= framecap) {
-		int ncap = framecap ? 4 * framecap : 64;
-		reframe *p = (reframe *)realloc(frames, ncap * sizeof(reframe));
+	if (depth >= groupcap) {
+		int ncap = groupcap ? 4 * groupcap : 64;
+		regroup *p = (regroup *)realloc(groups, ncap * sizeof(regroup));
 		if (p == nullptr)
 			retoobig(lastre);
-		frames = p;
-		framecap = ncap;
+		groups = p;
+		groupcap = ncap;
 	}
-	frames[depth] = {nullptr, nullptr};
+	groups[depth] = {nullptr, nullptr};
 }
 
 static bool canbegin(int t)
@@ -214,7 +214,7 @@ static bool canbegin(int t)
 	return t == '(' || t == '$' || t == DOT || t == ALL || t == CCL || t == NCCL || t == CHAR;
 }
 
-// An operand; null when a '(' opened a group (pushed as a new frame).
+// An operand; null when a '(' opened a group (pushed as a new group).
 static Node *reprimary(int *depth)
 {
 	Node *n;
@@ -236,7 +236,7 @@ static Node *reprimary(int *depth)
 			n = releaf(CCL, reinterpret_cast<Node *>(tostring("")));
 			break;
 		}
-		pushframe(++*depth);
+		pushgroup(++*depth);
 		return nullptr;
 	default:
 		reillegal();
@@ -254,13 +254,13 @@ static Node *repostfix(Node *n)
 	return n;
 }
 
-static Node *closealt(reframe *fr)
+static Node *closealt(regroup *fr)
 {
 	return fr->alt ? renode(OR, fr->alt, fr->cat) : fr->cat;
 }
 
 // realt / recat / repostfix / reprimary, with the recursion into groups
-// kept in frames[0..depth].
+// kept in groups[0..depth].
 Node *reparse(const char *re)
 {
 	if (debuglevel)
@@ -272,12 +272,12 @@ Node *reparse(const char *re)
 	if (rtok == 0)
 		fatal("empty regular expression");
 	int depth = 0;
-	pushframe(0);
+	pushgroup(0);
 	for (;;) {
 		Node *item = reprimary(&depth);
 		while (item != nullptr) {
 			item = repostfix(item);
-			reframe *fr = &frames[depth];
+			regroup *fr = &groups[depth];
 			fr->cat = fr->cat ? renode(CAT, fr->cat, item) : item;
 			if (canbegin(rtok))
 				break;                  // next operand of this concatenation
@@ -297,7 +297,7 @@ Node *reparse(const char *re)
 				resyntax();
 			rtok = retoken();
 			depth--;
-			item = alt;             // the group is an operand of the outer frame
+			item = alt;             // the group is an operand of the outer group
 		}
 	}
 }

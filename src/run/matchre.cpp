@@ -3,7 +3,6 @@
 // evaluated, so `s ~ (s = "x")` matches the old value; it is copied only
 // when that evaluation could change it.
 #include "front/node.h"
-#include "regex/fa.h"
 #include "regex/regex.h"
 #include "run/handlers.h"
 #include "run/hold.h"

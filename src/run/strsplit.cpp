@@ -9,7 +9,6 @@
 #include "main/diag.h"
 #include "main/startup.h"
 #include "records/records.h"
-#include "regex/fa.h"
 #include "regex/regex.h"
 #include "run/arrays.h"
 #include "run/handlers.h"

@@ -9,7 +9,6 @@
 #include "main/diag.h"
 #include "main/growbuf.h"
 #include "records/records.h"
-#include "regex/fa.h"
 #include "regex/regex.h"
 #include "run/handlers.h"
 #include "run/hold.h"
