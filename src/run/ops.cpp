@@ -165,6 +165,8 @@ Cell *compare(Node **a, int kind)
 	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);
+	numready(l);
+	numready(y);
 	int c;
 	if (l->flags & y->flags & F_NUM) {
 		double d = l->num - y->num;
