@@ -29,6 +29,17 @@ static const char *findliteral(const fa *f, const char *subject)
 	return f->litlen == 1 ? strchr(subject, f->retext[0]) : strstr(subject, f->retext);
 }
 
+// pmatch and nonemptymatch for a literal: matchlen stays -1 without a match.
+static int literalmatch(const fa *f, const char *subject)
+{
+	const char *q = findliteral(f, subject);
+	if (q == nullptr)
+		return 0;
+	matchstart = q;
+	matchlen = f->litlen;
+	return 1;
+}
+
 int rematch(fa *f, const char *subject)
 {
 	if (f->litlen >= 0 && !f->fromstart)
@@ -103,14 +114,8 @@ int pmatch(fa *f, const char *subject)
 	const unsigned char *p = (const unsigned char *)subject;
 	matchstart = subject;
 	matchlen = -1;
-	if (f->litlen >= 0 && f->fromstart) {
-		const char *q = findliteral(f, subject);
-		if (q == nullptr)
-			return 0;
-		matchstart = q;
-		matchlen = f->litlen;
-		return 1;
-	}
+	if (f->litlen >= 0 && f->fromstart)
+		return literalmatch(f, subject);
 	int s = beginstate(f);
 	for (;; p++) {
 		if (s == 2)
@@ -130,14 +135,8 @@ int nonemptymatch(fa *f, const char *subject)
 {
 	const unsigned char *p = (const unsigned char *)subject;
 	matchlen = -1;
-	if (f->litlen > 0 && f->fromstart) {
-		const char *q = findliteral(f, subject);
-		if (q == nullptr)
-			return 0;
-		matchstart = q;
-		matchlen = f->litlen;
-		return 1;
-	}
+	if (f->litlen > 0 && f->fromstart)
+		return literalmatch(f, subject);
 	int s = beginstate(f);
 	for (; *p != 0; p++) {
 		if (s == 2 && (p = skipdead(f, p), *p == 0))
