@@ -68,6 +68,8 @@ Symtab *makesymtab(int n);
 Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp);
 Cell *findsym(const char *name, Symtab *tp);
 void freetable(Cell *ap);
+// Free every cell of a table and make it as makesymtab(NSYMTAB) would.
+void emptytable(Symtab *tp);
 void freesymtab(Symtab *tp);
 // Free the global table with every variable, array and function in it, and
 // forget the built-in variables' cells (start of a new program).
