@@ -151,19 +151,17 @@ static void closeinput()
 		argno++;
 }
 
-// $0 takes the buffer as its text, and its number when it looks numeric.
+// $0 takes the buffer as its text, and its number when it looks numeric
+// (tested when first needed, see F_NUMQ).
 static void setrecord(char *buf)
 {
 	Cell *r = fldtab[0];
 	if (!(r->flags & F_NOFREE))
 		free(r->str);
 	r->str = buf;
-	r->flags = F_RECORD | F_STR | F_NOFREE;
-	double v;
-	if (fieldnumber(buf, &v)) {
-		r->num = v;
-		r->flags |= F_NUM;
-	}
+	r->flags = F_RECORD | F_STR | F_NOFREE | F_NUMQ;
+	if (debuglevel)
+		numtest(r);
 }
 
 void newrecord()

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The flags of a field the split makes: its number is tested later
+// (F_NUMQ), except when tracing.
+int fieldflags = F_FIELD | F_STR | F_NOFREE;
+
 // Characters that end a field with the blank separator; NUL ends all.
 constexpr struct Blanks {
 	bool stop[256] = {};
@@ -55,7 +59,7 @@ int splitblank(char *p)
 		char *start = p;
 		while (!blanks.stop[(unsigned char)*p])
 			p++;
-		setfield(++i, start, F_FIELD | F_STR | F_NOFREE);
+		setfield(++i, start, fieldflags);
 		if (*p == '\0')
 			return i;
 		*p++ = '\0';
@@ -81,7 +85,7 @@ int splitchar(char *p, size_t n, int c)
 	int i = 0;
 	for (;;) {
 		char *q = nl ? nextstop(p, end, c) : (char *)memchr(p, c, (size_t)(end - p));
-		setfield(++i, p, F_FIELD | F_STR | F_NOFREE);
+		setfield(++i, p, fieldflags);
 		if (q == nullptr)
 			return i;
 		*q = '\0';
@@ -99,7 +103,7 @@ int splitevery(const char *r)
 			fatal("out of space for fields in fldbld %d", i);
 		s[0] = *r;
 		s[1] = '\0';
-		setfield(++i, s, F_FIELD | F_STR);
+		setfield(++i, s, fieldflags & ~F_NOFREE);
 	}
 	return i;
 }
@@ -119,7 +123,7 @@ int refldbld(const char *rec, const char *fs)
 	int start = getstartstate(pfa);
 	char *fr = fieldbuf;
 	for (int i = 1;; i++) {
-		setfield(i, fr, F_FIELD | F_STR | F_NOFREE);
+		setfield(i, fr, fieldflags);
 		if (debuglevel)
 			printf("refldbld: i=%d\n", i);
 		if (!nonemptymatch(pfa, rec)) {
@@ -151,6 +155,7 @@ void fldbld()
 	const char *rec = r->str;
 	size_t n = strlen(rec);
 	int i;
+	fieldflags = F_FIELD | F_STR | F_NOFREE | (debuglevel ? 0 : F_NUMQ);
 	if (inputFS[0] != '\0' && inputFS[1] != '\0') {
 		i = refldbld(rec, inputFS);
 	} else {
@@ -167,18 +172,23 @@ void fldbld()
 		fatal("record `%.30s...' has too many fields; can't happen", rec);
 	clearstale(i);
 	fieldsvalid = true;
-	for (int k = 1; k <= i; k++) {
-		Cell *c = fldtab[k];
-		double v;
-		if (fieldnumber(c->str, &v)) {
-			c->num = v;
-			c->flags |= F_NUM;
-		}
-	}
+	if (debuglevel)
+		for (int k = 1; k <= i; k++)
+			numtest(fldtab[k]);
 	setfval(nfcell, i);
 	if (debuglevel)
 		for (int k = 0; k <= i; k++)
 			printf("field %d (%s): |%s|\n", k, fldtab[k]->name, fldtab[k]->str);
+}
+
+void numtest(Cell *c)
+{
+	double v;
+	c->flags &= ~F_NUMQ;
+	if (fieldnumber(c->str, &v)) {
+		c->num = v;
+		c->flags |= F_NUM;
+	}
 }
 
 bool fieldnumber(const char *s, double *v)

@@ -41,6 +41,7 @@ struct fa {
 	int initstate;                     // what the last makeinit returned
 	int held;                          // a caller begins its matches in state 2
 	int pins;                          // nonzero: never evicted from the cache
+	int litlen;                        // a plain literal's length (its text is retext), or -1
 	posrow *pos;                       // finalpos + 1 rows, same block as the record
 };
 

@@ -231,6 +231,12 @@ static void freetr()
 	}
 }
 
+// Text in which no byte is an operator or an escape matches exactly itself.
+static bool isliteral(const char *re)
+{
+	return re[strcspn(re, "\\^$.[]|()*+?")] == '\0';
+}
+
 fa *buildfa(const char *re, int flag)
 {
 	Node *e = reparse(re);
@@ -258,5 +264,6 @@ fa *buildfa(const char *re, int flag)
 	f->startstate = f->initstate = makeinit(f, flag);
 	f->fromstart = flag;
 	f->retext = tostring(re);
+	f->litlen = isliteral(re) ? (int)strlen(re) : -1;
 	return f;
 }

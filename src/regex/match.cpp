@@ -1,6 +1,10 @@
 // The three matchers. Each step is trans[state][byte]; cgoto runs only for
 // a transition not yet built. The subject's terminating NUL is fed last, so
-// `$` (a CHAR of value 0) matches only at the end.
+// `$` (a CHAR of value 0) matches only at the end. An expression that is a
+// plain literal is searched for as a substring instead: its leftmost
+// longest match is its first occurrence, which the C library finds many
+// bytes at a time.
+#include <cstring>
 #include "regex/fa.h"
 #include "regex/regex.h"
 
@@ -17,14 +21,41 @@ static int beginstate(fa *f)
 	return f->startstate;
 }
 
+// The first occurrence of f's literal in subject, for a search that tries
+// every start (a match anywhere, or pmatch on an expression anchored at
+// each start it is given), or null. Only when f is a literal.
+static const char *findliteral(const fa *f, const char *subject)
+{
+	return f->litlen == 1 ? strchr(subject, f->retext[0]) : strstr(subject, f->retext);
+}
+
+// pmatch and nonemptymatch for a literal: matchlen stays -1 without a match.
+static int literalmatch(const fa *f, const char *subject)
+{
+	const char *q = findliteral(f, subject);
+	if (q == nullptr)
+		return 0;
+	matchstart = q;
+	matchlen = f->litlen;
+	return 1;
+}
+
 int rematch(fa *f, const char *subject)
 {
+	if (f->litlen >= 0 && !f->fromstart)
+		return findliteral(f, subject) != nullptr;
 	int s = beginstate(f);
 	if (f->accepting[s])
 		return 1;
 	for (const unsigned char *p = (const unsigned char *)subject;; p++) {
+		// A byte whose built step stays in this (not accepting) state
+		// changes nothing: runs of them, the common case before a match
+		// can begin, are passed in a tight loop.
+		const unsigned char *row = f->trans[s];
+		while (row[*p] == s && *p != 0)
+			p++;
 		int c = *p;
-		int ns = f->trans[s][c];
+		int ns = row[c];
 		if (ns == 0)
 			ns = cgoto(f, s, c);
 		s = ns;
@@ -81,9 +112,11 @@ static int nextstart(fa *f, const char *site)
 int pmatch(fa *f, const char *subject)
 {
 	const unsigned char *p = (const unsigned char *)subject;
-	int s = beginstate(f);
 	matchstart = subject;
 	matchlen = -1;
+	if (f->litlen >= 0 && f->fromstart)
+		return literalmatch(f, subject);
+	int s = beginstate(f);
 	for (;; p++) {
 		if (s == 2)
 			p = skipdead(f, p);
@@ -101,8 +134,10 @@ int pmatch(fa *f, const char *subject)
 int nonemptymatch(fa *f, const char *subject)
 {
 	const unsigned char *p = (const unsigned char *)subject;
-	int s = beginstate(f);
 	matchlen = -1;
+	if (f->litlen > 0 && f->fromstart)
+		return literalmatch(f, subject);
+	int s = beginstate(f);
 	for (; *p != 0; p++) {
 		if (s == 2 && (p = skipdead(f, p), *p == 0))
 			break;

@@ -281,9 +281,11 @@ void cleararray(Cell *ap)
 		if (p->name && findsym(p->name, ap->tab) == p)
 			park(ap->tab, p);
 	}
-	freetable(ap);
+	if (ap->tab)
+		emptytable(ap->tab);
+	else
+		ap->tab = makesymtab(NSYMTAB);
 	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
-	ap->tab = makesymtab(NSYMTAB);
 }
 
 Cell *adelete(Node **a, int)

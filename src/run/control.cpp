@@ -142,6 +142,7 @@ Cell *forloop(Node **a, int)
 // one it has. Assignment and return share this.
 bool copyvalue(Cell *to, Cell *from)
 {
+	numready(from);
 	int f = from->flags & (F_NUM | F_STR);
 	if (f == (F_NUM | F_STR)) {
 		setsval(to, from->str);

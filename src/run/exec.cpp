@@ -48,7 +48,22 @@ Cell *nop(Node **, int)
 	return nullptr;
 }
 
-Cell *evalnode(Node *n)
+// A statement x++ or x-- runs as ++x or --x: nobody reads the old value,
+// so no temporary need hold it. Tracing shows that temporary, so not then.
+static inline int statementkind(const Node *n)
+{
+	int k = n->kind;
+	if (n->ncls != N_STAT || (k != POSTINCR && k != POSTDECR) || debuglevel)
+		return k;
+	return k == POSTINCR ? PREINCR : PREDECR;
+}
+
+void freshleaf(Cell *x)
+{
+	lazyrecord(x);
+}
+
+Cell *dispatch(Node *n)
 {
 	if (n == nullptr)
 		return truecell;
@@ -71,7 +86,7 @@ Cell *evalnode(Node *n)
 			Handler h = handlertab[n->kind - FIRSTTOKEN];
 			if (h == nop)
 				illegalstatement();
-			x = h(n->opnd, n->kind);
+			x = h(n->opnd, statementkind(n));
 		}
 		lazyrecord(x);
 		if (n->ncls == N_EXPR || isjump(x) || n->next == nullptr)

@@ -320,6 +320,7 @@ static void putstring(Out &o, Spec sp, const char *s, const char *fmt)
 static void putchr(Out &o, const Spec &sp, Cell *x, const char *spec)
 {
 	unsigned char code;
+	numready(x);
 	if (x->flags & F_NUM) {
 		double v = getfval(x);
 		if (v == 0) {

@@ -169,6 +169,7 @@ bool freeparams(int base, int ndef, Cell *y)
 
 Cell *copyarg(Cell *x)
 {
+	numready(x);
 	Cell *c = newtemp();
 	c->subkind = S_COPY;
 	c->name = x->name;

@@ -45,12 +45,12 @@ double fmodulo(double x, double y)
 Cell *arithop(Node **a, int kind)
 {
 	Cell *x = evalnode(a[0]);
-	double l = getfval(x);
+	double l = numval(x);
 	tempfree(x);
 	double r = 0;
 	if (kind != UMINUS) {
 		Cell *y = evalnode(a[1]);
-		r = getfval(y);
+		r = numval(y);
 		tempfree(y);
 	}
 	double v;
@@ -72,9 +72,7 @@ Cell *arithop(Node **a, int kind)
 	case POWER: v = power(l, r); break;
 	default: fatal("illegal arithmetic operator %d", kind);
 	}
-	Cell *z = newtemp();
-	setfval(z, v);
-	return z;
+	return numtemp(v);
 }
 
 static double compound(int kind, double t, double v)
@@ -134,25 +132,24 @@ Cell *assignop(Node **a, int kind)
 		tempfree(v);
 		return x;
 	}
-	double t = getfval(x);
-	double r = compound(kind, t, getfval(v));
+	double t = numval(x);
+	double r = compound(kind, t, numval(v));
 	tempfree(v);
-	setfval(x, r);
+	setnum(x, r);
 	return x;
 }
 
 Cell *incdec(Node **a, int kind)
 {
 	Cell *x = evalnode(a[0]);
-	double v = getfval(x);
+	double v = numval(x);
 	double k = kind == PREINCR || kind == POSTINCR ? 1 : -1;
 	if (kind == PREINCR || kind == PREDECR) {
-		setfval(x, v + k);
+		setnum(x, v + k);
 		return x;
 	}
-	Cell *z = newtemp();
-	setfval(z, v);
-	setfval(x, v + k);
+	Cell *z = numtemp(v);
+	setnum(x, v + k);
 	tempfree(x);
 	return z;
 }
@@ -165,6 +162,8 @@ Cell *compare(Node **a, int kind)
 	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);
+	numready(l);
+	numready(y);
 	int c;
 	if (l->flags & y->flags & F_NUM) {
 		double d = l->num - y->num;

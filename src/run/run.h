@@ -1,15 +1,32 @@
 // The interpreter's core interface: evalnode, the temporaries pool, and the
 // static boolean and jump cells that handlers return.
 #pragma once
+#include "front/node.h"
 #include "values/cell.h"
-
-struct Node;
 
 extern Cell *truecell, *falsecell;
 extern Cell *breakjump, *continuejump, *nextjump, *nextfilejump, *returnjump;
 extern Node *activenode;
 
-Cell *evalnode(Node *n);
+// Everything but a value leaf: the handler of the node's kind, and the
+// walk down a statement list.
+Cell *dispatch(Node *n);
+// A stale field or record read as a leaf: split or rebuilt first.
+void freshleaf(Cell *x);
+
+// A value leaf (a constant, a variable, $0) is its own cell: evaluated in
+// place, without a call; everything else goes to its handler.
+inline Cell *evalnode(Node *n)
+{
+	if (n != nullptr && n->ncls == N_VALUE) {
+		activenode = n;
+		Cell *x = leafcell(n);
+		if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
+			freshleaf(x);
+		return x;
+	}
+	return dispatch(n);
+}
 void runall(Node *root);
 Cell *newtemp();
 void freetemp(Cell *c);

@@ -27,6 +27,7 @@ static void clearentry(Stream &s)
 {
 	if (s.name != stdinname && s.name != stdoutname && s.name != stderrname)
 		free(s.name);
+	free(s.buf);   // its stream is closed by now
 	s = Stream{};
 }
 
@@ -62,9 +63,9 @@ void initstreams()
 				closeone(s);
 			clearentry(s);
 		}
-	streamtab[0] = Stream{stdin, stdinname, LT};
-	streamtab[1] = Stream{stdout, stdoutname, GT};
-	streamtab[2] = Stream{stderr, stderrname, GT};
+	streamtab[0] = Stream{stdin, stdinname, LT, nullptr};
+	streamtab[1] = Stream{stdout, stdoutname, GT, nullptr};
+	streamtab[2] = Stream{stderr, stderrname, GT, nullptr};
 }
 
 // A standard descriptor the interpreter was started without is put on
@@ -80,11 +81,14 @@ static void holdstdfds()
 
 // Standard output is fully buffered, with a large buffer, unless it is a
 // terminal; it is flushed only before a stream is opened, before getline
-// and system, and at the end of the run.
+// and system, and at the end of the run. The buffer is ours: given none,
+// the C library takes the size of the device's block (4 KB on a pipe).
+static char stdoutbuf[1 << 16];
+
 [[maybe_unused]] static const bool streamsready = [] {
 	holdstdfds();
 	if (!isatty(STDOUT_FILENO))
-		setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+		setvbuf(stdout, stdoutbuf, _IOFBF, sizeof stdoutbuf);
 	initstreams();
 	return true;
 }();
@@ -123,6 +127,20 @@ static FILE *openinput(const char *name)
 		return nullptr;
 	}
 	return fh;
+}
+
+// A file read by getline gets a buffer as large as the main input's: the
+// C library would read it a device block (4 KB) at a time. Without the
+// memory the stream keeps its own buffer.
+static char *bigbuffer(FILE *fh)
+{
+	constexpr size_t size = 1 << 17;
+	char *b = (char *)malloc(size);
+	if (b && setvbuf(fh, b, _IOFBF, size) != 0) {
+		free(b);
+		b = nullptr;
+	}
+	return b;
 }
 
 // "e": a command started later does not inherit the descriptor.
@@ -171,6 +189,8 @@ FILE *openstream(int mode, const char *name)
 	e->handle = fh;
 	e->name = stdname ? stdname : tostring(name);
 	e->mode = mode == APPEND ? GT : mode;
+	if (mode == LT && !isstd(fh))
+		e->buf = bigbuffer(fh);
 	return fh;
 }
 

@@ -9,6 +9,7 @@ struct Stream {
 	FILE *handle;   // none marks a free entry
 	char *name;     // the name the program used
 	int mode;       // GT (written or appended), LT, '|' (output pipe), LE (input pipe)
+	char *buf;      // the stdio buffer of a file read by getline (owned), or none
 };
 
 struct Node;

@@ -10,6 +10,7 @@ struct Symtab;
 enum : int {
 	F_NUM = 01, F_STR = 02, F_NOFREE = 04, F_CONST = 010,
 	F_ARRAY = 020, F_FUNC = 040, F_FIELD = 0100, F_RECORD = 0200,
+	F_NUMQ = 0400,
 };
 
 enum : uint8_t { K_CELL = 1, K_BOOL = 2, K_JUMP = 3 };
@@ -67,11 +68,24 @@ Symtab *makesymtab(int n);
 Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp);
 Cell *findsym(const char *name, Symtab *tp);
 void freetable(Cell *ap);
+// Free every cell of a table and make it as makesymtab(NSYMTAB) would.
+void emptytable(Symtab *tp);
 void freesymtab(Symtab *tp);
 // Free the global table with every variable, array and function in it, and
 // forget the built-in variables' cells (start of a new program).
 void resetvalues();
 void freeentry(Cell *ap, const char *subscript);
+
+// F_NUMQ marks a field or the record whose text has not been tested for a
+// number yet: the test waits until something needs to know (most fields
+// are only ever read as text). numtest settles it; whatever reads F_NUM of
+// a cell that may be a field calls numready first. Traced runs test at once.
+void numtest(Cell *c);
+inline void numready(Cell *c)
+{
+	if (c->flags & F_NUMQ)
+		numtest(c);
+}
 
 double setfval(Cell *vp, double f);
 char *setsval(Cell *vp, const char *s);

@@ -54,7 +54,7 @@ double setfval(Cell *vp, double f)
 	int fld = beforeset(vp);
 	if (fld && debuglevel)
 		printf("setting field %d to %g\n", fld, f);
-	vp->flags = (vp->flags & ~F_STR) | F_NUM;
+	vp->flags = (vp->flags & ~(F_STR | F_NUMQ)) | F_NUM;
 	if (debuglevel)
 		printf("setfval %p: %s = %g, t=%o\n", (void *)vp, vp->name, f, (unsigned)vp->flags);
 	return vp->num = f;
@@ -70,7 +70,7 @@ char *setsval(Cell *vp, const char *s)
 		printf("setting field %d to %s (%p)\n", fld, s, (const void *)s);
 	char *t = tostring(s);   // s may be the cell's own string
 	freestr(vp);
-	vp->flags = (vp->flags & ~(F_NUM | F_NOFREE)) | F_STR;
+	vp->flags = (vp->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
 	if (debuglevel)
 		printf("setsval %p: %s = \"%s (%p)\", t=%o\n", (void *)vp, vp->name, t, (void *)t,
 		       (unsigned)vp->flags);
@@ -91,6 +91,7 @@ double getfval(Cell *vp)
 	if ((vp->flags & (F_NUM | F_STR)) == 0)
 		notscalar(vp, "read value of");
 	freshen(vp);
+	numready(vp);
 	if (!(vp->flags & F_NUM)) {
 		const char *end;
 		vp->num = numprefix(vp->str, &end);

@@ -69,8 +69,11 @@ static Cell *lookup(const char *name, Cell *chain)
 
 // Cells with short names (most array elements) come in one block size and
 // are recycled through a free list: arrays emptied and filled again on
-// every record (split) then allocate nothing. The list is bounded.
-constexpr size_t SHORTNAME = 16;
+// every record (split) then allocate nothing. The list is bounded. A short
+// first value (the empty string of a new element, a piece of split) goes
+// after the name when both fit; the cell holds it without owning it
+// (F_NOFREE), as it does a constant's text.
+constexpr size_t SHORTNAME = 24;
 constexpr int MAXSPARE = 4096;
 static Cell *sparecells;
 static int nspare;
@@ -120,9 +123,22 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 		fatal("out of space for symbol table at %s", name);
 	c->name = (char *)(c + 1);
 	memcpy(c->name, name, namesize);
-	c->str = tostring(str ? str : "");
 	c->num = num;
 	c->flags = flags;
+	if (str == nullptr)
+		str = "";
+	// Only a plain value is held in place (a caller making an array or
+	// a function frees the value); the trace shows the flags, so when
+	// tracing every value is owned.
+	size_t vsize = strlen(str) + 1;
+	bool plain = (flags & ~(F_NUM | F_STR)) == 0;
+	if (plain && namesize + vsize <= SHORTNAME && debuglevel == 0) {
+		c->str = c->name + namesize;
+		memcpy(c->str, str, vsize);
+		c->flags |= F_NOFREE;
+	} else {
+		c->str = tostring(str);
+	}
 	c->kind = K_CELL;
 	c->subkind = S_NONE;
 	if (++tp->count > 2 * tp->size) {
@@ -145,11 +161,8 @@ static void freecell(Cell *c)
 	dropcell(c);
 }
 
-void freetable(Cell *ap)
+static void freecells(Symtab *tp)
 {
-	if (!(ap->flags & F_ARRAY) || ap->tab == nullptr)
-		return;
-	Symtab *tp = ap->tab;
 	for (int i = 0; i < tp->size; i++) {
 		Cell *next;
 		for (Cell *c = tp->buckets[i]; c; c = next) {
@@ -157,8 +170,29 @@ void freetable(Cell *ap)
 			freecell(c);
 		}
 	}
-	free(tp->buckets);
-	free(tp);
+}
+
+void freetable(Cell *ap)
+{
+	if (!(ap->flags & F_ARRAY) || ap->tab == nullptr)
+		return;
+	freecells(ap->tab);
+	free(ap->tab->buckets);
+	free(ap->tab);
+}
+
+void emptytable(Symtab *tp)
+{
+	freecells(tp);
+	if (tp->size != NSYMTAB) {
+		Cell **b = (Cell **)realloc(tp->buckets, NSYMTAB * sizeof(Cell *));
+		if (b == nullptr)
+			fatal("out of space in makesymtab");
+		tp->buckets = b;
+		tp->size = NSYMTAB;
+	}
+	memset(tp->buckets, 0, NSYMTAB * sizeof(Cell *));
+	tp->count = 0;
 }
 
 void freeentry(Cell *ap, const char *s)

@@ -250,3 +250,44 @@ a b c
 p q
 END
 out: 2 <>
+
+# A field's number is found when something first needs it; an assignment
+# or a new split in between decides what the text is.
+=== deferred-number-copied-by-assignment
+prog: { x = $1; print (x == 10) }
+stdin: 1e1
+out: 1
+
+=== deferred-number-passed-to-function
+prog: function f(a) { return a == 10 } { print f($1), f($2) }
+stdin: 10.0 10x
+out: 1 0
+
+=== deferred-number-of-record
+prog: { print ($0 == 3), ($0 < 10) }
+stdin:  3 
+out: 1 1
+
+=== deferred-number-printf-char
+prog: { printf "%c%c\n", $1, $2 }
+stdin: 65 65x
+out: A6
+
+=== deferred-number-dropped-by-string-assignment
+prog: { $1 = "1e1"; sub(/a/, "", $2); $3 = $3; print ($1 == 10), ($2 == 5), ($3 == 7) }
+stdin: 5 5.0a 7.0
+out: 0 0 1
+
+=== deferred-number-after-resplit
+prog: { x = $2; $0 = "a 1e1"; print ($2 == 10), (x == 10) }
+stdin: a 10
+out: 1 1
+
+=== deferred-number-sum-and-compare-fields
+prog: { s += $2; if ($2 > $3) n++ } END { print s, n }
+stdin<<END
+1 2.5 10
+2 -3 -4
+3 .5e1 x
+END
+out: 4.5 1

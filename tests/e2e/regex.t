@@ -137,3 +137,32 @@ out<<END
 1 76 8
 2 0
 END
+
+# An expression without operators is searched for as a plain substring;
+# every matcher must still give the automaton's answers.
+=== literal-expression-in-every-matcher
+prog<<END
+{
+	print ($0 ~ /an/), ($0 ~ "a}n"), ($0 ~ /zz/), match($0, /an/), RSTART, RLENGTH
+	print match($0, "zz"), RSTART, RLENGTH, match($0, "a a}"), RSTART, RLENGTH
+	s = $0; n = gsub(/an/, "<&>", s); print n, s
+	s = $0; n = sub("a}n", "X", s); print n, s
+	n = split($0, a, "an"); print n, a[1], a[n]
+	n = split($0, a, /an/); print n, a[1] "|" a[2] "|" a[3]
+}
+END
+stdin: banana a}n ]an
+out<<END
+1 1 0 2 2 2
+0 0 -1 6 6 4
+3 b<an><an>a a}n ]<an>
+1 banana X ]an
+4 b 
+4 b||a a}n ]
+END
+
+=== literal-field-separator
+args: -F ab
+prog: { print NF, $1, $2, $NF }
+stdin: xabyabab
+out: 4 x y 

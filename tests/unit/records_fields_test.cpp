@@ -65,12 +65,14 @@ TEST(Fields, NumericLookingFieldsGetTheirNumberOnce)
 	for (const auto &c : cases) {
 		splitwith(" ", c.text);
 		Cell *f = fieldcell(1);
+		numready(f);   // as every reader of the number does
 		EXPECT_EQ((f->flags & F_NUM) != 0, c.num) << c.text;
 		if (c.num) {
 			EXPECT_EQ(f->num, c.v) << c.text;
 		}
 	}
 	splitwith(":", " 12 :x");
+	numready(fieldcell(1));
 	EXPECT_TRUE(fieldcell(1)->flags & F_NUM);
 	EXPECT_EQ(fieldcell(1)->num, 12);
 }

@@ -276,6 +276,7 @@ TEST(Input, NumericLookingRecordGetsItsNumber)
 	const struct { bool num; double v; } want[] = {{true, 12}, {true, 1000}, {false, 0}};
 	for (auto w : want) {
 		ASSERT_EQ(nextrecord(&recordbuf, &recordsize, 1), 1);
+		numready(fldtab[0]);
 		EXPECT_EQ((fldtab[0]->flags & F_NUM) != 0, w.num) << fldtab[0]->str;
 		if (w.num) {
 			EXPECT_EQ(fldtab[0]->num, w.v);
