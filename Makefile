@@ -32,6 +32,10 @@ check-asan: tools build-asan/Makefile
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 sh scripts/runtests.sh build-asan
 
+FUZZ_SECONDS ?= 60
+fuzz: build/krell32
+	sh fuzz/run.sh $(FUZZ_SECONDS)
+
 bench: build/krell32
 	sh bench/run.sh
 
@@ -47,6 +51,6 @@ uninstall:
 	rm -f $(bindir)/krell32 $(bindir)/krell $(man1dir)/krell.1 $(man1dir)/krell32.1
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 
-.PHONY: all tools test check-asan bench install uninstall clean FORCE
+.PHONY: all tools test check-asan fuzz check-valgrind bench install uninstall clean FORCE

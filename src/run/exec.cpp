@@ -48,8 +48,13 @@ Cell *nop(Node **, int)
 	return nullptr;
 }
 
+#ifdef KRELL_FUZZ
+void (*stephook)();
+#endif
+
 Cell *evalnode(Node *n)
 {
+	countstep();
 	if (n == nullptr)
 		return truecell;
 	if ((char *)__builtin_frame_address(0) < stacklimit)

@@ -10,6 +10,16 @@ extern Cell *breakjump, *continuejump, *nextjump, *nextfilejump, *returnjump;
 extern Node *activenode;
 
 Cell *evalnode(Node *n);
+
+// The fuzz build's bound on a run: evalnode calls stephook (when a fuzz
+// target set it) at every node, and the hook throws to stop a program that
+// runs too long or holds too much. Other builds compile no call at all.
+#ifdef KRELL_FUZZ
+extern void (*stephook)();
+inline void countstep() { if (stephook) stephook(); }
+#else
+inline void countstep() {}
+#endif
 void runall(Node *root);
 Cell *newtemp();
 void freetemp(Cell *c);
