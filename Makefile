@@ -32,6 +32,10 @@ check-asan: tools build-asan/Makefile
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 sh scripts/runtests.sh build-asan
 
+check-valgrind: build/krell32
+	@sh scripts/need-tools.sh valgrind
+	sh scripts/check-valgrind.sh build $(E2E)
+
 FUZZ_SECONDS ?= 60
 fuzz: build/krell32
 	sh fuzz/run.sh $(FUZZ_SECONDS)
