@@ -34,6 +34,14 @@ check-asan: tools build-asan/Makefile
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 sh scripts/runtests.sh build-asan
 
 # BENCH_TASKS=name,... runs a subset, BENCH_SCALE=0.1 a tenth of the data.
+check-valgrind: build/krell32
+	@sh scripts/need-tools.sh valgrind
+	sh scripts/check-valgrind.sh build $(E2E)
+
+FUZZ_SECONDS ?= 60
+fuzz: build/krell32
+	sh fuzz/run.sh $(FUZZ_SECONDS)
+
 bench: build/krell32
 	python3 bench/bench.py
 
@@ -49,6 +57,6 @@ uninstall:
 	rm -f $(bindir)/krell32 $(bindir)/krell $(man1dir)/krell.1 $(man1dir)/krell32.1
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 
-.PHONY: all tools test check-asan bench install uninstall clean FORCE
+.PHONY: all tools test check-asan fuzz check-valgrind bench install uninstall clean FORCE

@@ -3,8 +3,19 @@
 # are root on a Debian machine, otherwise says exactly what to install.
 # The tools that only some tests use (mandoc for the manual's lint, GNU
 # parallel for the scale-out example) are installed the same way when we
-# are root; otherwise their tests say they skip.
+# are root; otherwise their tests say they skip. `need-tools.sh fuzz` adds
+# clang with libFuzzer (make fuzz), `need-tools.sh valgrind` valgrind.
 missing=""
+case "$1" in
+fuzz)
+	command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
+	ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+		missing="$missing libclang-rt-dev"
+	;;
+valgrind)
+	command -v valgrind >/dev/null 2>&1 || missing="$missing valgrind"
+	;;
+esac
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v bison >/dev/null 2>&1 || missing="$missing bison"

@@ -77,6 +77,10 @@ fa *buildfa(const char *re, int flag);
 void discardfa(fa *f);
 int makeinit(fa *f, int flag);
 int cgoto(fa *f, int s, int c);
+// For an automaton built from the start: the state of the plain start with
+// the skipped prefix (position 0) put back, from which one pass over a
+// subject tells whether a match begins anywhere in it. May flush (stale).
+int anystart(fa *f);
 int inclass(int c, const char *cl);
 [[noreturn]] void retoobig(const char *site);
 void setslot(fa *f, int slot, const int *set, const char *site);

@@ -68,7 +68,8 @@ int rematch(fa *f, const char *subject)
 
 // The length of the longest match anchored at start beginning in state s,
 // or best if there is none (best is -1, or 0 left by an earlier position).
-static int longest(fa *f, int s, const unsigned char *start, int best)
+// *work grows by the bytes read.
+static int longest(fa *f, int s, const unsigned char *start, int best, long *work)
 {
 	for (const unsigned char *p = start;; p++) {
 		if (f->accepting[s])
@@ -78,14 +79,45 @@ static int longest(fa *f, int s, const unsigned char *start, int best)
 		if (ns == 0)
 			ns = cgoto(f, s, c);
 		s = ns;
-		if (s == 1)
-			return best;
-		if (c == 0) {
-			if (f->accepting[s])
+		if (s == 1 || c == 0) {
+			*work += p - start;
+			if (s != 1 && f->accepting[s])
 				best = (int)(p - start);
 			return best;
 		}
 	}
+}
+
+// Whether a match begins anywhere at or after p (past the subject's start):
+// one pass from the unanchored start.
+static bool matchleft(fa *f, const unsigned char *p)
+{
+	int s = anystart(f);
+	for (;; p++) {
+		if (f->accepting[s])
+			return true;
+		int c = *p;
+		int ns = f->trans[s][c];
+		if (ns == 0)
+			ns = cgoto(f, s, c);
+		s = ns;
+		if (c == 0)
+			return f->accepting[s];
+	}
+}
+
+// Trying every start costs the square of the subject's length when the
+// tries run far and fail (match(s, "a*c") on a long run of a's). Once the
+// tries have read more than a few times the bytes stepped over, one pass
+// (linear) tells whether any match is left; only a search that has one
+// goes on.
+static bool givingup(fa *f, long work, const unsigned char *subject, const unsigned char *p,
+		     bool *checked)
+{
+	if (*checked || work <= 4 * (p - subject) + 32 || !f->fromstart)
+		return false;
+	*checked = true;
+	return !matchleft(f, p + 1);
 }
 
 // From the plain start state, a byte whose transition is already built and
@@ -117,15 +149,17 @@ int pmatch(fa *f, const char *subject)
 	if (f->litlen >= 0 && f->fromstart)
 		return literalmatch(f, subject);
 	int s = beginstate(f);
+	long work = 0;
+	bool checked = false;
 	for (;; p++) {
 		if (s == 2)
 			p = skipdead(f, p);
-		matchlen = longest(f, s, p, matchlen);
+		matchlen = longest(f, s, p, matchlen, &work);
 		if (matchlen >= 0) {
 			matchstart = (const char *)p;
 			return 1;
 		}
-		if (*p == 0)
+		if (*p == 0 || givingup(f, work, (const unsigned char *)subject, p, &checked))
 			return 0;
 		s = nextstart(f, "out of space in pmatch");
 	}
@@ -138,14 +172,18 @@ int nonemptymatch(fa *f, const char *subject)
 	if (f->litlen > 0 && f->fromstart)
 		return literalmatch(f, subject);
 	int s = beginstate(f);
+	long work = 0;
+	bool checked = false;
 	for (; *p != 0; p++) {
 		if (s == 2 && (p = skipdead(f, p), *p == 0))
 			break;
-		matchlen = longest(f, s, p, matchlen);
+		matchlen = longest(f, s, p, matchlen, &work);
 		if (matchlen > 0) {
 			matchstart = (const char *)p;
 			return 1;
 		}
+		if (givingup(f, work, (const unsigned char *)subject, p, &checked))
+			break;
 		s = nextstart(f, "out of state space");
 	}
 	return 0;

@@ -79,6 +79,38 @@ void restart(fa *f, const char *site)
 	memset(f->trans[2], 0, NCHARS);
 }
 
+// The slot holding the set just closed in posscratch: an existing one, else
+// a new slot (all built states are dropped when none is left). The step
+// from s on c is recorded unless s is negative.
+static int internstate(fa *f, int s, int c)
+{
+	size_t bytes = (markcount + 1) * sizeof(int);
+	for (int i = 1; i <= f->laststate; i++) {
+		if (f->sets[i][0] == markcount && memcmp(f->sets[i], posscratch, bytes) == 0) {
+			if (s >= 0)
+				f->trans[s][c] = (unsigned char)i;
+			return i;
+		}
+	}
+	bool flushed = false;
+	if (f->laststate > FASTATES - 2) {
+		f->laststate = 2;
+		f->stale = 1;
+		flushed = true;
+	} else {
+		f->laststate++;
+	}
+	int ns = f->laststate;
+	memset(f->trans[ns], 0, NCHARS);
+	setslot(f, ns, posscratch, "out of space in cgoto");
+	// After a flush row s belongs to a dropped state (or, when s is 2, to
+	// the new state itself): recording the step there would be wrong.
+	if (!flushed && s >= 0)
+		f->trans[s][c] = (unsigned char)ns;
+	f->accepting[ns] = markcount > 0 && posscratch[1] == f->finalpos;
+	return ns;
+}
+
 int cgoto(fa *f, int s, int c)
 {
 	if (c < 0)
@@ -96,28 +128,18 @@ int cgoto(fa *f, int s, int c)
 			markpos(fol[j]);
 	}
 	closeset(f->finalpos);
-	size_t bytes = (markcount + 1) * sizeof(int);
-	for (int i = 1; i <= f->laststate; i++) {
-		if (f->sets[i][0] == markcount && memcmp(f->sets[i], posscratch, bytes) == 0) {
-			f->trans[s][c] = (unsigned char)i;
-			return i;
-		}
-	}
-	bool flushed = false;
-	if (f->laststate > FASTATES - 2) {
-		f->laststate = 2;
-		f->stale = 1;
-		flushed = true;
-	} else {
-		f->laststate++;
-	}
-	int ns = f->laststate;
-	memset(f->trans[ns], 0, NCHARS);
-	setslot(f, ns, posscratch, "out of space in cgoto");
-	// After a flush row s belongs to a dropped state (or, when s is 2, to
-	// the new state itself): recording the step there would be wrong.
-	if (!flushed)
-		f->trans[s][c] = (unsigned char)ns;
-	f->accepting[ns] = markcount > 0 && posscratch[1] == f->finalpos;
-	return ns;
+	return internstate(f, s, c);
+}
+
+int anystart(fa *f)
+{
+	if (f->finalpos + 1 >= markcap)
+		growmarks(f->finalpos + 1, "out of space in cgoto()");
+	newmarks();
+	const int *set = f->sets[0];
+	for (int i = 1; i <= set[0]; i++)
+		markpos(set[i]);
+	markpos(0);
+	closeset(f->finalpos);
+	return internstate(f, -1, 0);
 }

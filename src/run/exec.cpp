@@ -48,6 +48,10 @@ Cell *nop(Node **, int)
 	return nullptr;
 }
 
+#ifdef KRELL_FUZZ
+void (*stephook)();
+#endif
+
 // A statement x++ or x-- runs as ++x or --x: nobody reads the old value,
 // so no temporary need hold it. Tracing shows that temporary, so not then.
 static inline int statementkind(const Node *n)
@@ -65,6 +69,7 @@ void freshleaf(Cell *x)
 
 Cell *dispatch(Node *n)
 {
+	countstep();
 	if (n == nullptr)
 		return truecell;
 	if ((char *)__builtin_frame_address(0) < stacklimit)

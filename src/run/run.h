@@ -8,6 +8,16 @@ extern Cell *truecell, *falsecell;
 extern Cell *breakjump, *continuejump, *nextjump, *nextfilejump, *returnjump;
 extern Node *activenode;
 
+// The fuzz build's bound on a run: evalnode calls stephook (when a fuzz
+// target set it) at every node, and the hook throws to stop a program that
+// runs too long or holds too much. Other builds compile no call at all.
+#ifdef KRELL_FUZZ
+extern void (*stephook)();
+inline void countstep() { if (stephook) stephook(); }
+#else
+inline void countstep() {}
+#endif
+
 // Everything but a value leaf: the handler of the node's kind, and the
 // walk down a statement list.
 Cell *dispatch(Node *n);

@@ -26,7 +26,11 @@ struct Build {
     std::string path;  // absolute; empty when not given
 };
 
-const char *usage = "usage: e2erun [--krell32 PATH] [--krell PATH] [--dospipes PATH] [--only NAME-substring] [--list] files...\n";
+const char *usage = "usage: e2erun [--krell32 PATH] [--krell PATH] [--dospipes PATH] [--only NAME-substring] [--timescale N] [--list] files...\n";
+
+// Every case's time limit is multiplied by this (--timescale): programs run
+// under a checker such as valgrind are many times slower.
+double timescale = 1;
 
 const Entry *find(const Case &c, const std::string &key, const std::string &build) {
     for (const Entry &e : c.entries)
@@ -135,6 +139,7 @@ bool Checker::setup(RunSpec &spec) {
             return false;
         }
     }
+    spec.timeout *= timescale;
     // Files and expected files are named in the key; each name once, with
     // the value lookup gives this build.
     std::vector<std::string> seen;
@@ -293,13 +298,18 @@ int main(int argc, char **argv) {
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        bool takes = a == "--krell32" || a == "--krell" || a == "--dospipes" || a == "--only";
+        bool takes = a == "--krell32" || a == "--krell" || a == "--dospipes" || a == "--only" ||
+                     a == "--timescale";
         if (takes && i + 1 >= argc) return fputs(usage, stderr), 2;
         if (a == "--krell32") builds[0].path = absolute(argv[++i]);
         else if (a == "--krell") builds[1].path = absolute(argv[++i]);
         else if (a == "--dospipes") builds[2].path = absolute(argv[++i]);
         else if (a == "--only") only = argv[++i];
         else if (a == "--list") list = true;
+        else if (a == "--timescale") {
+            timescale = atof(argv[++i]);
+            if (timescale <= 0) return fputs(usage, stderr), 2;
+        }
         else if (a.size() > 1 && a[0] == '-') return fputs(usage, stderr), 2;
         else paths.push_back(a);
     }

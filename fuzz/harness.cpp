@@ -1,0 +1,143 @@
+// The fuzz targets' shared harness: see harness.h. The run bound is the
+// step hook of the fuzz build (evalnode calls it at every node); it looks
+// at the process's CPU time (the machine may be busy) and the heap every
+// 256 steps.
+#include "harness.h"
+#include <fcntl.h>
+#include <sanitizer/allocator_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include "main/diag.h"
+#include "main/startup.h"
+#include "records/records.h"
+#include "run/run.h"
+#include "values/cell.h"
+
+static int errfd = -1;       // the real standard error, for restoring fd 2
+static double runseconds;
+static size_t runbytes;
+static double deadline;
+static unsigned steps;
+
+// Large requests fail (a program may ask for any size) and the interpreter
+// reports them as out of memory; the harness's own leaks are no finding.
+extern "C" const char *__asan_default_options()
+{
+	return "allocator_may_return_null=1:max_allocation_size_mb=256:detect_leaks=0";
+}
+
+[[noreturn]] static void stopinput(int status)
+{
+	throw FuzzStop{status};
+}
+
+static double now()
+{
+	timespec ts;
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+	return (double)ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+static void boundstep()
+{
+	if (++steps % 256 != 0)
+		return;
+	if (runseconds > 0 && now() > deadline)
+		throw FuzzStop{-1};
+	if (runbytes > 0 && __sanitizer_get_current_allocated_bytes() > runbytes)
+		throw FuzzStop{-1};
+}
+
+static void devnull(int fd, int flags)
+{
+	int n = open("/dev/null", flags);
+	if (n >= 0 && n != fd) {
+		dup2(n, fd);
+		close(n);
+	}
+}
+
+void fuzzinit()
+{
+	exithook = stopinput;
+	devnull(0, O_RDONLY);
+	devnull(1, O_WRONLY);
+	errfd = fcntl(2, F_DUPFD_CLOEXEC, 10);
+	if (errfd >= 0)
+		__sanitizer_set_report_fd((void *)(intptr_t)errfd);
+}
+
+// A program may close the standard streams (their descriptors then read
+// /dev/null): each input gets them back.
+static void restorestd()
+{
+	fflush(stdout);
+	devnull(1, O_WRONLY);
+	clearerr(stdout);
+	clearerr(stdin);
+	if (errfd >= 0)
+		dup2(errfd, 2);
+	clearerr(stderr);
+}
+
+void fuzzreset()
+{
+	restorestd();
+	resetstate();
+}
+
+void fuzzfresh()
+{
+	fuzzreset();
+	globaltab = makesymtab(NSYMTAB);
+	setuprecord(recordsize);
+	setbuiltins();
+	phase = 0;
+}
+
+void fuzzbound(double seconds, size_t bytes)
+{
+	runseconds = seconds;
+	runbytes = bytes;
+	stephook = seconds > 0 || bytes > 0 ? boundstep : nullptr;
+}
+
+// The interpreter keeps pointers into its arguments (progname, the program
+// text) until the next reset: they live until the next call.
+static std::vector<std::vector<char>> store;
+
+int fuzzmain(const std::vector<std::string> &args)
+{
+	fuzzreset();
+	store.clear();
+	store.push_back({'k', 'r', 'e', 'l', 'l', 0});
+	for (const std::string &a : args)
+		store.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+	std::vector<char *> argv;
+	for (auto &s : store)
+		argv.push_back(s.data());
+	argv.push_back(nullptr);
+	deadline = now() + runseconds;
+	steps = 0;
+	int status;
+	try {
+		status = krellmain((int)argv.size() - 1, argv.data());
+	} catch (FuzzStop &s) {
+		status = s.status;
+	}
+	return status;
+}
+
+void fuzzsplit(const uint8_t *data, size_t size, std::string *head, std::string *tail)
+{
+	const uint8_t *nul = (const uint8_t *)memchr(data, 0, size);
+	size_t n = nul ? (size_t)(nul - data) : size;
+	head->assign((const char *)data, n);
+	if (nul)
+		tail->assign((const char *)nul + 1, size - n - 1);
+	else
+		tail->clear();
+}
