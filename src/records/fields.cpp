@@ -159,7 +159,8 @@ Cell *fieldcell(int n)
 		fatal("trying to access field %d", n);
 	if (n > nfieldcells)
 		growfields(n);
-	if (n > lastfield || !fieldsvalid)
+	// $0 is never cleared by a split: no need to note it.
+	if (n > 0 && (n > lastfield || !fieldsvalid))
 		notefield(n);
 	return fldtab[n];
 }

@@ -214,8 +214,8 @@ int nextrecord(char **buf, int *size, int isrecord)
 		if (readrec(buf, size, curinput)) {
 			if (isrecord)
 				setrecord(*buf);
-			setfval(nrcell, getfval(nrcell) + 1);
-			setfval(fnrcell, getfval(fnrcell) + 1);
+			setnum(nrcell, numval(nrcell) + 1);
+			setnum(fnrcell, numval(fnrcell) + 1);
 			return 1;
 		}
 		closeinput();

@@ -175,7 +175,7 @@ void fldbld()
 	if (debuglevel)
 		for (int k = 1; k <= i; k++)
 			numtest(fldtab[k]);
-	setfval(nfcell, i);
+	setnum(nfcell, i);
 	if (debuglevel)
 		for (int k = 0; k <= i; k++)
 			printf("field %d (%s): |%s|\n", k, fldtab[k]->name, fldtab[k]->str);

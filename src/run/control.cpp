@@ -151,7 +151,7 @@ bool copyvalue(Cell *to, Cell *from)
 	} else if (f == F_STR) {
 		setsval(to, from->str);
 	} else if (f == F_NUM) {
-		setfval(to, from->num);
+		setnum(to, from->num);
 	} else {
 		return false;
 	}

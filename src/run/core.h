@@ -2,7 +2,6 @@
 // check and the arithmetic both operators and compound assignment use.
 #pragma once
 #include <cstddef>
-#include "main/startup.h"
 #include "values/cell.h"
 #include "records/records.h"
 #include "run/run.h"
@@ -19,27 +18,6 @@ inline void lazyrecord(Cell *x)
 			recbld();
 		}
 	}
-}
-
-// getfval and setfval for the common case, a plain variable or temporary
-// that needs no split, conversion or trace line: read or written in place.
-// Tracing shows every read and write, so it always takes the full forms.
-inline double numval(Cell *x)
-{
-	if ((x->flags & (F_NUM | F_FIELD | F_RECORD)) == F_NUM && debuglevel == 0)
-		return x->num;
-	return getfval(x);
-}
-
-inline void setnum(Cell *x, double v)
-{
-	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
-	if ((x->flags & special) == 0 && (x->flags & (F_NUM | F_STR)) && debuglevel == 0) {
-		x->flags = (x->flags & ~F_STR) | F_NUM;
-		x->num = v;
-		return;
-	}
-	setfval(x, v);
 }
 
 // A new temporary holding the number v.

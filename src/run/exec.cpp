@@ -67,38 +67,63 @@ void freshleaf(Cell *x)
 	lazyrecord(x);
 }
 
-Cell *dispatch(Node *n)
+// One node's own value: its handler's result, or a bare value's cell.
+static inline Cell *evalone(Node *n, int kind)
 {
-	countstep();
-	if (n == nullptr)
-		return truecell;
+	Cell *x;
+	if (n->kind == 0) {
+		// A bare value used as a statement ({ x }): it yields its cell.
+		x = leafcell(n);
+	} else {
+		if ((unsigned)(n->kind - PROGRAM) > (unsigned)(INDIRECT - PROGRAM))
+			illegalstatement();
+		Handler h = handlertab[n->kind - FIRSTTOKEN];
+		if (h == nop)
+			illegalstatement();
+		x = h(n->opnd, kind);
+	}
+	lazyrecord(x);
+	return x;
+}
+
+// An expression node, the common case: nothing but its value, in a frame
+// that keeps nothing across the handler's call.
+[[gnu::noinline]] static Cell *evalexpr(Node *n)
+{
+	if ((char *)__builtin_frame_address(0) < stacklimit)
+		toodeep();
+	activenode = n;
+	return evalone(n, n->kind);
+}
+
+// A statement list: each statement in turn until a jump or the last.
+[[gnu::noinline]] static Cell *evalstatements(Node *n)
+{
 	if ((char *)__builtin_frame_address(0) < stacklimit)
 		toodeep();
 	for (;;) {
 		activenode = n;
-		Cell *x;
 		if (n->ncls == N_VALUE) {
-			x = leafcell(n);
+			Cell *x = leafcell(n);
 			lazyrecord(x);
 			return x;
 		}
-		if (n->kind == 0) {
-			// A bare value used as a statement ({ x }): it yields its cell.
-			x = leafcell(n);
-		} else {
-			if ((unsigned)(n->kind - PROGRAM) > (unsigned)(INDIRECT - PROGRAM))
-				illegalstatement();
-			Handler h = handlertab[n->kind - FIRSTTOKEN];
-			if (h == nop)
-				illegalstatement();
-			x = h(n->opnd, statementkind(n));
-		}
-		lazyrecord(x);
+		Cell *x = evalone(n, statementkind(n));
 		if (n->ncls == N_EXPR || isjump(x) || n->next == nullptr)
 			return x;
 		tempfree(x);
 		n = n->next;
 	}
+}
+
+Cell *dispatch(Node *n)
+{
+	countstep();
+	if (n == nullptr)
+		return truecell;
+	if (n->ncls == N_EXPR)
+		return evalexpr(n);
+	return evalstatements(n);
 }
 
 // The program runs on a thread of its own whose stack is large (address

@@ -270,7 +270,7 @@ Cell *ternary(Node **a, int)
 Cell *fieldref(Node **a, int)
 {
 	Cell *x = evalnode(a[0]);
-	int m = plat::toint(getfval(x));
+	int m = plat::toint(numval(x));
 	// $0 skips the test of its constant's text, except when tracing,
 	// where the read of that text shows.
 	if (m == 0 && (x != zerocell || debuglevel) && !looksnumeric(getsval(x)))

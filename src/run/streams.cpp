@@ -161,14 +161,24 @@ static FILE *opennamed(int mode, const char *name)
 	}
 }
 
+// The entry the last search found: a loop of getline < file or print >
+// file names the same stream on every call. An entry is made only when no
+// other matches, so a name and mode match at most one entry.
+static Stream *lastfound;
+
 FILE *openstream(int mode, const char *name)
 {
 	if (*name == '\0')
 		fatal("null file name in print or getline");
+	Stream *c = lastfound;
+	if (c && c->handle && c->mode == mode && strcmp(c->name, name) == 0)
+		return c->handle;
 	for (Stream &s : streamtab)
 		if (s.handle && strcmp(s.name, name) == 0
-		    && (s.mode == mode || (mode == APPEND && s.mode == GT) || mode == B_FFLUSH))
+		    && (s.mode == mode || (mode == APPEND && s.mode == GT) || mode == B_FFLUSH)) {
+			lastfound = &s;
 			return s.handle;
+		}
 	if (mode == B_FFLUSH)
 		return nullptr;
 	Stream *e = nullptr;

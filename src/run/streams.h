@@ -3,7 +3,9 @@
 // A standard stream is never closed here: closing its name flushes it and
 // frees its entry, since the rest of the run still holds the stream.
 #pragma once
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 struct Stream {
 	FILE *handle;   // none marks a free entry
@@ -33,9 +35,20 @@ bool streamopen(FILE *fh);
 // The writes of print, without a lock per call: the interpreter has one
 // thread. Plain stdio where the C library has no unlocked forms.
 // flushstdout is called before every getline: it costs nothing when
-// nothing is pending.
+// nothing is pending. A text that fits the room left in a fully buffered
+// stream is copied there directly, as the library's own putc does: a line
+// buffered or unbuffered stream never shows room, so it keeps its rules.
 #if defined(__GLIBC__)
-inline void putstr(const char *s, FILE *fh) { fputs_unlocked(s, fh); }
+inline void putstr(const char *s, FILE *fh)
+{
+	size_t n = strlen(s);
+	if (fh->_IO_write_end - fh->_IO_write_ptr >= (ptrdiff_t)n) {
+		memcpy(fh->_IO_write_ptr, s, n);
+		fh->_IO_write_ptr += n;
+	} else {
+		fwrite_unlocked(s, 1, n, fh);
+	}
+}
 inline bool streamerror(FILE *fh) { return ferror_unlocked(fh) != 0; }
 inline void flushstdout()
 {

@@ -3,6 +3,7 @@
 // when F_STR is set and F_NOFREE is clear.
 #pragma once
 #include <cstdint>
+#include "main/startup.h"
 
 struct Node;
 struct Symtab;
@@ -91,6 +92,28 @@ double setfval(Cell *vp, double f);
 char *setsval(Cell *vp, const char *s);
 double getfval(Cell *vp);
 char *getsval(Cell *vp);
+
+// getfval and setfval for the common case, a plain variable or temporary
+// that needs no split, conversion or trace line: read or written in place.
+// Tracing shows every read and write, so it always takes the full forms.
+inline double numval(Cell *x)
+{
+	if ((x->flags & (F_NUM | F_FIELD | F_RECORD)) == F_NUM && debuglevel == 0)
+		return x->num;
+	return getfval(x);
+}
+
+inline void setnum(Cell *x, double v)
+{
+	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
+	if ((x->flags & special) == 0 && (x->flags & (F_NUM | F_STR)) && debuglevel == 0) {
+		x->flags = (x->flags & ~F_STR) | F_NUM;
+		x->num = v;
+		return;
+	}
+	setfval(x, v);
+}
+
 void notscalar(Cell *vp, const char *verb);
 
 char *tostring(const char *s);
