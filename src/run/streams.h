@@ -42,6 +42,8 @@ bool streamopen(FILE *fh);
 inline void putstr(const char *s, FILE *fh)
 {
 	size_t n = strlen(s);
+	if (n == 0)
+		return;   // a stream not yet written has no buffer to copy into
 	if (fh->_IO_write_end - fh->_IO_write_ptr >= (ptrdiff_t)n) {
 		memcpy(fh->_IO_write_ptr, s, n);
 		fh->_IO_write_ptr += n;

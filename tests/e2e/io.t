@@ -461,3 +461,8 @@ f1 2 2 b
 f2 1 3 c
 3 1 7 1 a
 END
+
+# An empty text is the first thing written to a new file: nothing to copy.
+=== empty-first-print-to-a-new-file
+prog: BEGIN { printf "" > "f"; print "" > "f"; close("f"); while ((getline l < "f") > 0) n++; print n }
+out: 1
