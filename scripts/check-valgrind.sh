@@ -35,4 +35,12 @@ for b in ${BUILDS:-krell32 krell dospipes}; do
 	dospipes) opts="$opts --dospipes $wrap/krell-dospipes.sh" ;;
 	esac
 done
-"$dir/e2erun" --timescale 30 $opts $files
+# Left out, as valgrind cannot run them: a command whose arguments are too
+# long to start (valgrind dies in the child when execve fails), the cases
+# that start the interpreter again through /proc/PID/exe (under valgrind
+# that is valgrind's own tool), and the one that prints PATH (the wrapper
+# adds to it).
+"$dir/e2erun" --timescale 30 --skip command-that-cannot-start \
+	--skip stdout-error-seen-only-at-the-end --skip started-without-stdout \
+	--skip unusable-tmp-means-the-current --skip no-directory-for-the-temporary \
+	--skip temporaries-are-gone-after --skip format-clean-environment $opts $files

@@ -26,7 +26,7 @@ struct Build {
     std::string path;  // absolute; empty when not given
 };
 
-const char *usage = "usage: e2erun [--krell32 PATH] [--krell PATH] [--dospipes PATH] [--only NAME-substring] [--timescale N] [--list] files...\n";
+const char *usage = "usage: e2erun [--krell32 PATH] [--krell PATH] [--dospipes PATH] [--only NAME-substring] [--skip NAME-substring] [--timescale N] [--list] files...\n";
 
 // Every case's time limit is multiplied by this (--timescale): programs run
 // under a checker such as valgrind are many times slower.
@@ -294,17 +294,19 @@ std::string absolute(const char *p) {
 int main(int argc, char **argv) {
     Build builds[3] = {{"krell32", "krell32", "", ""}, {"krell", "krell", "", ""}, {"dospipes", "krell", "krell", ""}};
     std::string only;
+    std::vector<std::string> skips;
     bool list = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         bool takes = a == "--krell32" || a == "--krell" || a == "--dospipes" || a == "--only" ||
-                     a == "--timescale";
+                     a == "--skip" || a == "--timescale";
         if (takes && i + 1 >= argc) return fputs(usage, stderr), 2;
         if (a == "--krell32") builds[0].path = absolute(argv[++i]);
         else if (a == "--krell") builds[1].path = absolute(argv[++i]);
         else if (a == "--dospipes") builds[2].path = absolute(argv[++i]);
         else if (a == "--only") only = argv[++i];
+        else if (a == "--skip") skips.push_back(argv[++i]);
         else if (a == "--list") list = true;
         else if (a == "--timescale") {
             timescale = atof(argv[++i]);
@@ -328,6 +330,9 @@ int main(int argc, char **argv) {
         }
         for (const Case &c : cases) {
             if (c.name.find(only) == std::string::npos) continue;
+            bool skipped = false;
+            for (const std::string &k : skips) skipped = skipped || c.name.find(k) != std::string::npos;
+            if (skipped) continue;
             for (const Build &b : builds) {
                 if (!appliesto(c, b, err)) {
                     if (!err.empty()) printf("FAIL %s (%s:%d): %s\n", c.name.c_str(), path.c_str(), c.line, err.c_str()), failed++, err.clear();
