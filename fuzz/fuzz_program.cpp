@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include "harness.h"
 
-static std::string datapath;
+static std::string datapath, datadir;
+
+static void removedata()
+{
+	unlink(datapath.c_str());
+	rmdir(datadir.c_str());
+}
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -15,7 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	char dir[] = "/tmp/krellfuzz.XXXXXX";
 	if (mkdtemp(dir) == nullptr)
 		abort();
-	datapath = std::string(dir) + "/in";
+	datadir = dir;
+	datapath = datadir + "/in";
+	atexit(removedata);
 	fuzzbound(1.0, (size_t)512 << 20);
 	return 0;
 }
