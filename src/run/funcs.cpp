@@ -205,6 +205,8 @@ Cell *callfunc(Node **a, int)
 	// an argument pushes its own above them.
 	int base = paramtop;
 	reserveparams(ndef);
+	for (int i = 0; i < ndef; i++)
+		paramstack[base + i] = {nullptr, nullptr, false};   // none yet (resetframes)
 	paramtop += ndef;
 	evalargs(a[1], base, ndef, s);
 	for (int i = ncall; i < ndef; i++) {
@@ -247,8 +249,23 @@ Cell *arg(Node **a, int)
 	return paramstack[fr.params + n].cell;
 }
 
+// A fatal error can leave calls unfinished: their parameters' own values
+// (copies, local arrays) and their result cells are released here. A local
+// array is not handed back: its receiver goes with the global table.
 void resetframes()
 {
+	for (int i = 0; i < paramtop; i++) {
+		Param &pm = paramstack[i];
+		if (!pm.own || pm.cell == nullptr)
+			continue;
+		if (pm.cell->flags & F_ARRAY)
+			freetable(pm.cell);
+		pm.cell->subkind = S_TEMP;
+		freetemp(pm.cell);
+	}
+	for (int i = 1; i <= fp; i++)
+		if (framestack[i].result)
+			tempfree(framestack[i].result);
 	fp = 0;
 	paramtop = 0;
 	calldepth = 0;

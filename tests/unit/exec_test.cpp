@@ -381,3 +381,24 @@ TEST(Depth, DeepTreeRunsAndDeeperIsFatal)
 }
 
 } // namespace
+
+// A fatal error deep in recursion leaves calls unfinished: the reset
+// releases their parameters (copies and local arrays) and results, and the
+// next program runs in the same process.
+TEST(Reset, UnfinishedCallsAreReleased)
+{
+	static char prog[] = "function f(n, a) { a[n] = n; s = s \"x\"; if (n == 0) print 1 / n; return f(n - 1) } BEGIN { f(40) }";
+	static char name[] = "krell";
+	char *argv[] = {name, prog, nullptr};
+	resetstate();
+	exithook = [](int) { throw 2; };
+	testing::internal::CaptureStderr();
+	EXPECT_THROW(krellmain(2, argv), int);
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(err.rfind("krell: division by zero", 0), 0u) << err;
+	resetstate();
+	static char again[] = "BEGIN { x = 1 }";
+	char *argv2[] = {name, again, nullptr};
+	EXPECT_EQ(krellmain(2, argv2), 0);
+	exithook = nullptr;
+}
