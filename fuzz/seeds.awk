@@ -52,6 +52,9 @@ FNR == 1 {
 	sub(/.*\//, "", FILENAME_BASE)
 	sub(/\.t$/, "", FILENAME_BASE)
 }
+# The resource-bound cases run big on purpose (gigabytes of churn under the
+# sanitizers): the end-to-end suite runs them, the fuzzers do not start there.
+FILENAME_BASE == "limits" { next }
 inblock {
 	if ($0 == endword) {
 		inblock = 0
