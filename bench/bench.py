@@ -48,7 +48,7 @@ def log(msg):
     print(msg, file=sys.stderr, flush=True)
 
 
-def find_mawk():
+def find_yardstick():
     m = shutil.which("mawk")
     if m or os.geteuid() != 0 or not shutil.which("apt-get"):
         return m
@@ -388,7 +388,7 @@ def main(argv):
         for t in tasks.TASKS:
             print(f"{t.name:20} {t.data or '-':7} " + ", ".join(x.label for x in t.tools))
         return 0
-    mawk = find_mawk()
+    mawk = find_yardstick()
     if argv[:1] == ["--show"]:
         for t in select(argv[1:]):
             data = gendata.path(BDIR, t.data, SCALE) if t.data else ""
