@@ -1,7 +1,7 @@
 // Whole programs over input: the program text, a NUL, then the input data
 // (the program's one operand). Programs run under -safe, so they cannot
 // run commands or write files; the harness bounds each run to a second and
-// 512 MB of heap, and a fatal error or exit is an ordinary end.
+// 256 MB of heap, and a fatal error or exit is an ordinary end.
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	datadir = dir;
 	datapath = datadir + "/in";
 	atexit(removedata);
-	fuzzbound(1.0, (size_t)512 << 20);
+	fuzzbound(1.0, (size_t)256 << 20);
 	return 0;
 }
 

@@ -1,7 +1,9 @@
-// The fuzz targets' shared harness: see harness.h. The run bound is the
+// The fuzz targets' shared harness: see harness.h. The time bound is the
 // step hook of the fuzz build (evalnode calls it at every node); it looks
-// at the process's CPU time (the machine may be busy) and the heap every
-// 256 steps.
+// at the process's CPU time (the machine may be busy) every 256 steps. The
+// heap bound holds at every allocation: the link wraps malloc, calloc and
+// realloc, and past the bound they fail as on a full machine, so the
+// interpreter ends with its own "out of memory" report.
 #include "harness.h"
 #include <fcntl.h>
 #include <sanitizer/allocator_interface.h>
@@ -19,14 +21,45 @@
 static int errfd = -1;       // the real standard error, for restoring fd 2
 static double runseconds;
 static size_t runbytes;
+static size_t heapbase;      // the heap as a run starts: libFuzzer's own
 static double deadline;
 static unsigned steps;
+static bool bounding;        // inside krellmain, with a heap bound
 
 // Large requests fail (a program may ask for any size) and the interpreter
 // reports them as out of memory; the harness's own leaks are no finding.
 extern "C" const char *__asan_default_options()
 {
-	return "allocator_may_return_null=1:max_allocation_size_mb=256:detect_leaks=0";
+	return "allocator_may_return_null=1:max_allocation_size_mb=256:detect_leaks=0"
+		":quarantine_size_mb=64";
+}
+
+extern "C" void *__real_malloc(size_t);
+extern "C" void *__real_calloc(size_t, size_t);
+extern "C" void *__real_realloc(void *, size_t);
+
+static bool overbound(size_t n)
+{
+	return bounding && (n > runbytes ||
+		__sanitizer_get_current_allocated_bytes() > heapbase + runbytes - n);
+}
+
+extern "C" void *__wrap_malloc(size_t n)
+{
+	return overbound(n) ? nullptr : __real_malloc(n);
+}
+
+extern "C" void *__wrap_calloc(size_t k, size_t n)
+{
+	size_t total;
+	if (__builtin_mul_overflow(k, n, &total) || overbound(total))
+		return nullptr;
+	return __real_calloc(k, n);
+}
+
+extern "C" void *__wrap_realloc(void *p, size_t n)
+{
+	return overbound(n) ? nullptr : __real_realloc(p, n);
 }
 
 [[noreturn]] static void stopinput(int status)
@@ -46,8 +79,6 @@ static void boundstep()
 	if (++steps % 256 != 0)
 		return;
 	if (runseconds > 0 && now() > deadline)
-		throw FuzzStop{-1};
-	if (runbytes > 0 && __sanitizer_get_current_allocated_bytes() > runbytes)
 		throw FuzzStop{-1};
 }
 
@@ -102,7 +133,7 @@ void fuzzbound(double seconds, size_t bytes)
 {
 	runseconds = seconds;
 	runbytes = bytes;
-	stephook = seconds > 0 || bytes > 0 ? boundstep : nullptr;
+	stephook = seconds > 0 ? boundstep : nullptr;
 }
 
 // The interpreter keeps pointers into its arguments (progname, the program
@@ -123,11 +154,14 @@ int fuzzmain(const std::vector<std::string> &args)
 	deadline = now() + runseconds;
 	steps = 0;
 	int status;
+	heapbase = __sanitizer_get_current_allocated_bytes();
+	bounding = runbytes > 0;
 	try {
 		status = krellmain((int)argv.size() - 1, argv.data());
 	} catch (FuzzStop &s) {
 		status = s.status;
 	}
+	bounding = false;
 	return status;
 }
 

@@ -195,10 +195,13 @@ void extendfields(int n)
 
 void resetfields()
 {
+	// A set-up cut short by a failed allocation leaves some slots empty.
 	if (fldtab) {
 		for (int i = 1; i <= nfieldcells; i++)
-			if (!(fldtab[i]->flags & F_NOFREE))
+			if (fldtab[i] && !(fldtab[i]->flags & F_NOFREE))
 				free(fldtab[i]->str);
+	}
+	if (fldtab && fldtab[0]) {
 		if (!(fldtab[0]->flags & F_NOFREE) && fldtab[0]->str != recordbuf)
 			free(fldtab[0]->str);
 		free(fldtab[0]->name);

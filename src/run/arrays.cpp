@@ -114,11 +114,12 @@ void makearray(Cell *cp)
 {
 	if (debuglevel)
 		printf("making %s into an array\n", cp->name ? cp->name : "(null)");
+	Symtab *tab = makesymtab(NSYMTAB);   // first: a failure leaves cp whole
 	// A number stored over a string leaves it owned: F_NOFREE decides.
 	if (!(cp->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
 		free(cp->str);
 	cp->flags = (cp->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
-	cp->tab = makesymtab(NSYMTAB);
+	cp->tab = tab;
 }
 
 void guardsymtab(Cell *ap, const char *what)

@@ -78,6 +78,7 @@ void pushframe(const char *s)
 		framecap += 100;
 	}
 	fp++;
+	framestack[fp].result = nullptr;   // a frame cut short holds no result
 }
 
 // A global variable or a parameter of the caller can receive an array its

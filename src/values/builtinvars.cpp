@@ -58,12 +58,14 @@ void setbuiltins()
 // A new array cell named name in globaltab, holding a fresh table.
 static Symtab *newarray(const char *name, Cell **cp)
 {
+	// The table first: should it fail, the cell still holds its string.
+	Symtab *tab = makesymtab(NSYMTAB);
 	Cell *c = setsymtab(name, "", 0.0, F_ARRAY, globaltab);
 	// A new cell holds an empty string; one a -v option made holds its value.
 	if (!(c->flags & F_NOFREE))
 		free(c->str);
 	c->flags = F_ARRAY;
-	c->tab = makesymtab(NSYMTAB);
+	c->tab = tab;
 	if (cp)
 		*cp = c;
 	return c->tab;
