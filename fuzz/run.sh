@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the fuzz targets (clang, in build-fuzz/), makes their seed corpora
 # from the end-to-end cases, and runs each target for SECONDS (default 60)
-# on its corpus: first the kept inputs of earlier findings (fuzz/regress/),
-# then new ones. Stops at the first finding, which is left in
-# build-fuzz/findings/ (see fuzz/README). Usage: fuzz/run.sh [SECONDS [TARGET...]]
+# on its corpus: the kept inputs of earlier findings (fuzz/regress/) and
+# the corpus kept in the repository (fuzz/corpus/, minimised from long
+# runs), then new ones, added to build-fuzz/corpus/. Stops at the first
+# finding, which is left in build-fuzz/findings/ (see fuzz/README).
+# Usage: fuzz/run.sh [SECONDS [TARGET...]]
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -31,6 +33,7 @@ for t in $targets; do
 	echo "fuzz_$t: ${seconds}s"
 	regress=""
 	[ -d fuzz/regress/$t ] && regress=fuzz/regress/$t
+	[ -d fuzz/corpus/$t ] && regress="$regress fuzz/corpus/$t"
 	nice -n 19 $out/fuzz_$t -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
 		-max_len=8192 -close_fd_mask=2 -print_final_stats=1 \
 		-artifact_prefix=$out/findings/$t- \
