@@ -5,6 +5,7 @@
 // the type that specification names. The program's own text of a
 // specification is kept only for warnings and unknown conversions.
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -13,6 +14,7 @@
 #include "main/growbuf.h"
 #include "main/platform.h"
 #include "records/records.h"
+#include "run/fixed.h"
 #include "run/format.h"
 #include "run/handlers.h"
 #include "run/hold.h"
@@ -252,23 +254,15 @@ static void padded(Out &o, const Spec &sp, const char *s, long n)
 	o.len += (int)(n + pad);
 }
 
-// %d and %i of v, done directly: sign (or + or blank), the precision's
-// leading zeros (a zero precision shows no digit for 0), then the width
-// filled with blanks, or with zeros after the sign for 0 without - or a
-// precision.
-static void putlong(Out &o, const Spec &sp, long v)
+// A number's text laid out by the flags: the sign (or + or blank), zeros,
+// the digits, and the width filled with blanks (on the right with -), or
+// with zeros after the sign when zerofill.
+static void layout(Out &o, const Spec &sp, char sign, long zeros, const char *digits,
+		   long nd, bool zerofill)
 {
-	char d[24], *e = d + sizeof d, *q = e;
-	unsigned long u = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
-	for (; u; u /= 10)
-		*--q = (char)('0' + u % 10);
-	long nd = e - q;
-	long prec = sp.prec < 0 ? 1 : sp.prec;
-	long zeros = prec > nd ? prec - nd : 0;
-	char sign = v < 0 ? '-' : sp.plus ? '+' : sp.space ? ' ' : 0;
 	long body = (sign ? 1 : 0) + zeros + nd;
 	long pad = sp.width > body ? sp.width - body : 0;
-	if (pad && sp.zero && !sp.minus && sp.prec < 0) {
+	if (pad && zerofill && !sp.minus) {
 		zeros += pad;
 		pad = 0;
 	}
@@ -282,13 +276,44 @@ static void putlong(Out &o, const Spec &sp, long v)
 		*p++ = sign;
 	memset(p, '0', (size_t)zeros);
 	p += zeros;
-	memcpy(p, q, (size_t)nd);
+	memcpy(p, digits, (size_t)nd);
 	p += nd;
 	if (sp.minus) {
 		memset(p, ' ', (size_t)pad);
 		p += pad;
 	}
 	o.len += (int)(p - start);
+}
+
+static char signof(const Spec &sp, bool negative)
+{
+	return negative ? '-' : sp.plus ? '+' : sp.space ? ' ' : 0;
+}
+
+// %d and %i of v, done directly: the precision's leading zeros (a zero
+// precision shows no digit for 0); the 0 flag counts only without one.
+static void putlong(Out &o, const Spec &sp, long v)
+{
+	char d[24], *e = d + sizeof d, *q = e;
+	unsigned long u = v < 0 ? 0UL - (unsigned long)v : (unsigned long)v;
+	for (; u; u /= 10)
+		*--q = (char)('0' + u % 10);
+	long nd = e - q;
+	long prec = sp.prec < 0 ? 1 : sp.prec;
+	long zeros = prec > nd ? prec - nd : 0;
+	layout(o, sp, signof(sp, v < 0), zeros, q, nd, sp.zero && sp.prec < 0);
+}
+
+// %f done directly, when its digits can be made exactly (fixed.h);
+// false leaves it to the C formatter.
+static bool putfixed(Out &o, const Spec &sp, double v)
+{
+	char d[64];
+	int n = fixeddigits(v, sp.prec < 0 ? 6 : (int)sp.prec, sp.alt, d);
+	if (n < 0)
+		return false;
+	layout(o, sp, signof(sp, std::signbit(v)), 0, d, n, sp.zero);
+	return true;
 }
 
 static void checkwidth(const Spec &sp, const char *fmt)
@@ -357,12 +382,18 @@ static void convert(Out &o, const Spec &sp, const Text &raw, Cell *x)
 		putlong(o, sp, (long)plat::tolong(getfval(x)));
 		return;
 	}
+	if (cl == C_FLOAT) {
+		double v = getfval(x);
+		if (sp.letter != 'f' || !putfixed(o, sp, v)) {
+			char spec[80];
+			buildspec(sp, spec);
+			put(o, spec, v);
+		}
+		return;
+	}
 	char spec[80];
 	buildspec(sp, spec);
 	switch (cl) {
-	case C_FLOAT:
-		put(o, spec, getfval(x));
-		break;
 	case C_INT:
 		// With l the build's long (all of it); without, the low bits of
 		// the build's unsigned int.
