@@ -150,8 +150,43 @@ static void specchar(Spec *sp, int c, int prev, bool *inprec, bool *started)
 	}
 }
 
+// The usual specification, flags then width, precision and letter with no
+// '*' or length modifier, read in one pass (as the general reading would);
+// null for any other.
+static const char *plainspec(const char *s, Spec *sp, Text *raw)
+{
+	const char *p = s + 1;
+	for (;; p++) {
+		switch (*p) {
+		case '-': sp->minus = true; continue;
+		case '+': sp->plus = true; continue;
+		case ' ': sp->space = true; continue;
+		case '#': sp->alt = true; continue;
+		case '0': sp->zero = true; continue;
+		}
+		break;
+	}
+	for (int prev = 0; *p >= '0' && *p <= '9'; prev = *p++)
+		adddigit(&sp->width, prev, *p);
+	if (*p == '.') {
+		sp->prec = 0;
+		for (p++; *p >= '0' && *p <= '9'; p++)
+			adddigit(&sp->prec, '0', *p);
+	}
+	int c = (unsigned char)*p;
+	if (!isletter(c) || c == 'l' || c == 'h' || c == 'L')
+		return nullptr;
+	sp->letter = c;
+	if (fmtclass(c) == C_WEIRD)   // the program's text is shown only then
+		raw->add(s, p + 1 - s);
+	return p + 1;
+}
+
 const char *cutspec(const char *s, Spec *sp, Text *raw, Node **args)
 {
+	if (const char *e = plainspec(s, sp, raw))
+		return e;
+	*sp = Spec();
 	bool inprec = false, started = false;
 	int prev = '%';
 	raw->add('%');
