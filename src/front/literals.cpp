@@ -151,7 +151,7 @@ int scanregex()
 			reput(c);
 		}
 	}
-	tokval.s = tostring(rebuf.buf);
+	tokval.s = keeptext(tostring(rebuf.buf));   // the tree may hold it
 	lexungetc('/');
 	return REGEXPR;
 }

@@ -102,6 +102,7 @@ void resetfacache()
 
 void resetregex()
 {
+	freerenodes();   // an expression an error left half built
 	resetfacache();
 	for (int i = 0; i < ntreefa; i++)
 		discardfa(treefa[i]);

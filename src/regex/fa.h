@@ -71,7 +71,7 @@ extern fa **facache;
 extern int nfacache;
 void resetfacache();
 
-// A node of an expression's parse tree, freed by the follow-set builder.
+// A node of an expression's parse tree (freerenodes frees them all).
 Node *renodealloc(int k, Node *a, Node *b);
 fa *buildfa(const char *re, int flag);
 void discardfa(fa *f);

@@ -214,11 +214,7 @@ static void cfoll(fa *f)
 
 static void freetr()
 {
-	for (int i = 0; i < ntn; i++) {
-		if (tn[i].kind == CCL || tn[i].kind == NCCL)
-			free(tn[i].n->opnd[1]);    // null unless cfoll did not take it
-		free(tn[i].n);
-	}
+	freerenodes();
 	ntn = 0;
 	if (tncap > 1 << 16) {             // a huge tree leaves no huge arrays behind
 		free(tn);

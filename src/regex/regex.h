@@ -28,7 +28,10 @@ void resetregex();
 extern const char *matchstart;
 extern int matchlen;
 
+// The parse tree of re; its nodes live until freerenodes, which the
+// automaton's builder calls once it is made.
 Node *reparse(const char *re);
+void freerenodes();
 
 // Syntax helpers. escapechar reads one escape after a backslash and
 // advances the cursor (never past the terminator); the value may exceed

@@ -166,19 +166,48 @@ static int retoken()
 }
 
 // Each node of an expression's tree is its own allocation, not a program
-// node: the follow-set builder frees the tree node by node once the
-// automaton is made.
+// node, listed until the automaton is made (freerenodes): an expression
+// left half built by an error is freed all the same.
+static Node **made;
+static int nmade, madecap;
+
 Node *renodealloc(int k, Node *a, Node *b)
 {
+	if (nmade == madecap) {
+		int ncap = madecap ? 2 * madecap : 256;
+		Node **p = static_cast<Node **>(realloc(made, ncap * sizeof(Node *)));
+		if (p == nullptr)
+			fatal("out of space in nodealloc");
+		made = p;
+		madecap = ncap;
+	}
 	Node *x = static_cast<Node *>(calloc(1, sizeof(Node)));
 	if (x == nullptr)
 		fatal("out of space in nodealloc");
+	made[nmade++] = x;
 	x->ncls = N_EXPR;
 	x->kind = k;
 	x->nslots = 2;
 	x->opnd[0] = a;
 	x->opnd[1] = b;
 	return x;
+}
+
+// A class node's text is freed with it unless the automaton took it.
+void freerenodes()
+{
+	for (int i = 0; i < nmade; i++) {
+		Node *x = made[i];
+		if (x->kind == CCL || x->kind == NCCL)
+			free(x->opnd[1]);
+		free(x);
+	}
+	nmade = 0;
+	if (madecap > 1 << 16) {   // a huge tree leaves no huge list behind
+		free(made);
+		made = nullptr;
+		madecap = 0;
+	}
 }
 
 // Every node the parser makes comes through here, so the size stays bounded.

@@ -108,6 +108,7 @@ void resetvalues()
 	if (globaltab)
 		freesymtab(globaltab);
 	globaltab = nullptr;
+	freekept();
 	argvtable = envtable = nullptr;
 	zerocell = nullcell = nullptr;
 	fscell = rscell = ofscell = orscell = ofmtcell = convfmtcell = filenamecell = subsepcell = nullptr;

@@ -117,6 +117,9 @@ inline void setnum(Cell *x, double v)
 void notscalar(Cell *vp, const char *verb);
 
 char *tostring(const char *s);
+// s, held by no owner until the program ends: freed by the reset.
+char *keeptext(char *s);
+void freekept();
 char *qstring(const char *s, int delim);
 bool looksnumeric(const char *s);
 // The value of the longest decimal numeric prefix of s (0 if none);

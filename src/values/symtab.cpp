@@ -138,6 +138,8 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 		c->flags |= F_NOFREE;
 	} else {
 		c->str = tostring(str);
+		if (flags & F_NOFREE)   // held, not owned: the program's to the end
+			keeptext(c->str);
 	}
 	c->kind = K_CELL;
 	c->subkind = S_NONE;

@@ -21,6 +21,36 @@ char *tostring(const char *s)
 	return p;
 }
 
+// Texts held without an owner (a constant's, a built-in variable's first
+// value, an expression's source): they last as long as the program, so
+// they are listed here for the reset to free. Should the list not grow,
+// the text only stays unlisted.
+static char **kept;
+static int nkept, keptcap;
+
+char *keeptext(char *s)
+{
+	if (nkept == keptcap) {
+		int ncap = keptcap ? 2 * keptcap : 64;
+		char **p = (char **)realloc(kept, (size_t)ncap * sizeof(char *));
+		if (p == nullptr)
+			return s;
+		kept = p;
+		keptcap = ncap;
+	}
+	kept[nkept++] = s;
+	return s;
+}
+
+void freekept()
+{
+	for (int i = 0; i < nkept; i++)
+		free(kept[i]);
+	free(kept);
+	kept = nullptr;
+	nkept = keptcap = 0;
+}
+
 static int escaped(const char **sp)
 {
 	const char *s = *sp;

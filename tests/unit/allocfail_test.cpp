@@ -15,12 +15,14 @@
 extern "C" void *__real_malloc(size_t);
 extern "C" void *__real_calloc(size_t, size_t);
 extern "C" void *__real_realloc(void *, size_t);
+extern "C" void __real_free(void *);
 
 namespace {
 
 bool armed;          // counting the interpreter's allocations
 long allocs;         // how many it made so far
 long failat = -1;    // the one that fails; -1: none
+long live;           // blocks allocated and not freed, while armed
 
 bool failnow()
 {
@@ -29,19 +31,33 @@ bool failnow()
 
 } // namespace
 
+static void *counted(void *p)
+{
+	live += armed && p;
+	return p;
+}
+
 extern "C" void *__wrap_malloc(size_t n)
 {
-	return failnow() ? nullptr : __real_malloc(n);
+	return failnow() ? nullptr : counted(__real_malloc(n));
 }
 
 extern "C" void *__wrap_calloc(size_t k, size_t n)
 {
-	return failnow() ? nullptr : __real_calloc(k, n);
+	return failnow() ? nullptr : counted(__real_calloc(k, n));
 }
 
 extern "C" void *__wrap_realloc(void *p, size_t n)
 {
-	return failnow() ? nullptr : __real_realloc(p, n);
+	if (failnow())
+		return nullptr;
+	return p ? __real_realloc(p, n) : counted(__real_realloc(p, n));
+}
+
+extern "C" void __wrap_free(void *p)
+{
+	live -= armed && p;
+	__real_free(p);
 }
 
 namespace {
@@ -63,8 +79,8 @@ int runfailing(const char *program, long fail)
 	} catch (int s) {
 		status = s;
 	}
-	armed = false;
 	resetstate();
+	armed = false;
 	return status;
 }
 
@@ -119,4 +135,32 @@ TEST(AllocFail, EveryAllocationMayFail)
 		  " /b+/ { sub(/b/, \"B\"); m = m index($0, \"B\") }"
 		  " END { for (x in k) c++; printf \"%*d %s %d\\n\", 6, n, t, c }");
 	remove(path);
+}
+
+// The reset frees what a program made, whether it ended or failed: the
+// blocks left after it (scratch buffers kept for their size) do not grow
+// with the number of programs run.
+TEST(AllocFail, ResetLeavesNothingBehind)
+{
+	const char *programs[] = {
+		"BEGIN { r = \"a(b\"; if (\"ab\" ~ r) print }",          // a bad dynamic expression
+		"BEGIN { r = \"x[\" \"y\"; print match(\"xy\", r) }",
+		"BEGIN { if (\"ab\" ~ /a(b|c)*[d-f]/) print }",
+		"function f(n) { return f(n + 1) } BEGIN { a[1]; f(0) }",    // too deep
+		"BEGIN { x = 1; printf \"%d %s\\n\", x }",                 // too few args
+		"BEGIN { s = sprintf(\"%5.2f\", 3); split(s, a, /\\./); $3 = a[1]; print 1 / 0 }",
+		"BEGIN { getline x < \"/nonexistent\"; x = substr(\"abc\", 2) y; print x",   // syntax
+	};
+	exithook = [](int s) { throw s; };
+	for (const char *p : programs) {
+		testing::internal::CaptureStderr();
+		live = 0;
+		runfailing(p, -1);
+		long first = live;
+		for (int i = 0; i < 20; i++)
+			runfailing(p, -1);
+		testing::internal::GetCapturedStderr();
+		EXPECT_EQ(live, first) << p;
+	}
+	exithook = nullptr;
 }

@@ -14,19 +14,6 @@
 
 namespace {
 
-void freetree(Node *n)
-{
-	if (n == nullptr)
-		return;
-	if (n->kind == CCL || n->kind == NCCL)
-		free(n->opnd[1]);
-	else if (n->kind != CHAR && n->kind != DOT && n->kind != ALL) {
-		freetree(n->opnd[0]);
-		freetree(n->opnd[1]);
-	}
-	free(n);
-}
-
 std::string show(Node *n)
 {
 	switch (n->kind) {
@@ -56,7 +43,7 @@ std::string tree(const char *re)
 {
 	Node *n = reparse(re);
 	std::string s = show(n);
-	freetree(n);
+	freerenodes();   // the whole tree, as the automaton's builder does
 	return s;
 }
 
