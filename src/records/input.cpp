@@ -58,7 +58,7 @@ static void useinput(FILE *fh, char *buf, size_t size);
 // never passes the largest int, whatever ARGC holds.
 static bool moreoperands()
 {
-	return argno < getfval(argccell) && argno < INT_MAX;
+	return argno < numval(argccell) && argno < INT_MAX;
 }
 
 // The operand number an element name stands for, or -1.
@@ -164,19 +164,42 @@ static void setrecord(char *buf)
 		numtest(r);
 }
 
+// FS is nearly always a byte or two: copied by hand, checked as it goes.
 void newrecord()
 {
 	const char *fs = getFS();
-	size_t n = strlen(fs);
-	if (n >= sizeof inputFS)
-		fatal("field separator %.10s... is too long", fs);
-	memcpy(inputFS, fs, n + 1);
+	size_t i = 0;
+	for (; fs[i] != '\0'; i++) {
+		if (i + 1 >= sizeof inputFS)
+			fstoolong(fs);
+		inputFS[i] = fs[i];
+	}
+	inputFS[i] = '\0';
 	fieldsvalid = false;
 	recordvalid = true;
 }
 
+// A record was read: it becomes $0 when it is the record, and is counted.
+static int gotrecord(char *buf, int isrecord)
+{
+	if (isrecord)
+		setrecord(buf);
+	setnum(nrcell, numval(nrcell) + 1);
+	setnum(fnrcell, numval(fnrcell) + 1);
+	return 1;
+}
+
 int nextrecord(char **buf, int *size, int isrecord)
 {
+	// The common case, the record from an operand already open, untraced:
+	// the tests below then show nothing, whatever their order. At the
+	// operand's end the walk goes on as below.
+	if (isrecord && curinput && debuglevel == 0 && (curinput == stdin || moreoperands())) {
+		newrecord();
+		if (readbody(buf, size, curinput))
+			return gotrecord(*buf, 1);
+		closeinput();
+	}
 	if (firstcall) {
 		firstcall = false;
 		scanargs();
@@ -211,13 +234,8 @@ int nextrecord(char **buf, int *size, int isrecord)
 		}
 		if (isrecord)
 			newrecord();
-		if (readrec(buf, size, curinput)) {
-			if (isrecord)
-				setrecord(*buf);
-			setnum(nrcell, numval(nrcell) + 1);
-			setnum(fnrcell, numval(fnrcell) + 1);
-			return 1;
-		}
+		if (isrecord ? readbody(buf, size, curinput) : readrec(buf, size, curinput))
+			return gotrecord(*buf, isrecord);
 		closeinput();
 	}
 	// The record now reads as the emptied buffer: its old number goes too.

@@ -12,6 +12,11 @@ extern char *recordbuf;
 extern int recordsize;         // also the growth step of every record buffer
 int nextrecord(char **buf, int *size, int isrecord);
 int readrec(char **buf, int *size, FILE *inf);
+// readrec without the check of FS, for a caller that made it (newrecord).
+int readbody(char **buf, int *size, FILE *inf);
+// A separator too long for inputFS is fatal when a record is read.
+void checkFS(const char *fs);
+[[noreturn]] void fstoolong(const char *fs);
 const char *getargv(int n);
 void skipfile();
 // Grow a record buffer to need bytes in steps of recordsize (fatal with

@@ -4,14 +4,37 @@
 #include <cstring>
 #include "front/node.h"
 #include "main/diag.h"
+#include "main/startup.h"
+#include "records/records.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "run/streams.h"
 #include "values/cell.h"
 
+// `print` and `print $0`, the commonest statement of all: the reference
+// to $0 is not evaluated, since all it does is yield fldtab[0].
+static bool isrecordref(const Node *x)
+{
+	return !isvalue(x) && x->kind == INDIRECT && isvalue(x->opnd[0])
+	       && leafcell(x->opnd[0]) == zerocell;
+}
+
+static void putrecord(FILE *fh)
+{
+	Cell *r = recordcell();
+	putstr((r->flags & F_STR) && recordvalid ? r->str : getsval(r), fh);
+	putsep(getORS(), fh);
+}
+
 Cell *printop(Node **a, int)
 {
 	int mode = a[1] ? (int)ptoi(a[1]) : 0;
+	if (!mode && a[0] && a[0]->next == nullptr && debuglevel == 0 && isrecordref(a[0])) {
+		putrecord(stdout);
+		if (streamerror(stdout))
+			fatal("write error on %s", streamname(stdout));
+		return truecell;
+	}
 	FILE *fh = mode ? outstream(mode, a[2]) : stdout;
 	for (Node *x = a[0]; x; x = x->next) {
 		Cell *y = evalnode(x);
@@ -20,7 +43,7 @@ Cell *printop(Node **a, int)
 			fatal("write error on %s", "???");
 		putstr(getsval(y), fh);
 		tempfree(y);
-		putstr(x->next ? getOFS() : getORS(), fh);
+		putsep(x->next ? getOFS() : getORS(), fh);
 	}
 	if (mode)
 		fflush(fh);
