@@ -60,6 +60,8 @@ Node *mkop3(int k, Node *a, Node *b, Node *c);
 Node *mkop4(int k, Node *a, Node *b, Node *c, Node *d);
 Node *valnode(Cell *c, int subkind);
 Node *recordnode();
+// $0, as recordnode makes it or as a program writes it.
+bool isrecordnode(const Node *n);
 Node *tostatement(Node *n);
 
 Node *truthtest(Node *n);

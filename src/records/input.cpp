@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include "front/node.h"
 #include "main/diag.h"
 #include "main/osfile.h"
 #include "main/startup.h"
@@ -22,6 +23,7 @@ static FILE *curinput;          // none, stdin, or the operand being read
 static char *file;              // our copy of that operand's name
 static int argno = 1;
 static bool firstcall = true;
+static const fa *filter;        // records not matching it may be passed over
 
 // Large stdio buffers: the reader searches them a span at a time. Only one
 // operand file is open at once, so one buffer serves them all.
@@ -179,13 +181,19 @@ void newrecord()
 	recordvalid = true;
 }
 
+// Records passed over count as read.
+static void countread(long n)
+{
+	setnum(nrcell, numval(nrcell) + (double)n);
+	setnum(fnrcell, numval(fnrcell) + (double)n);
+}
+
 // A record was read: it becomes $0 when it is the record, and is counted.
 static int gotrecord(char *buf, int isrecord)
 {
 	if (isrecord)
 		setrecord(buf);
-	setnum(nrcell, numval(nrcell) + 1);
-	setnum(fnrcell, numval(fnrcell) + 1);
+	countread(1);
 	return 1;
 }
 
@@ -195,6 +203,12 @@ int nextrecord(char **buf, int *size, int isrecord)
 	// the tests below then show nothing, whatever their order. At the
 	// operand's end the walk goes on as below.
 	if (isrecord && curinput && debuglevel == 0 && (curinput == stdin || moreoperands())) {
+		int sep = (unsigned char)*getRS();
+		if (filter && sep != '\0') {
+			long n = skipunmatched(curinput, sep, filter);
+			if (n > 0)
+				countread(n);
+		}
 		newrecord();
 		if (readbody(buf, size, curinput))
 			return gotrecord(*buf, 1);
@@ -202,6 +216,7 @@ int nextrecord(char **buf, int *size, int isrecord)
 	}
 	if (firstcall) {
 		firstcall = false;
+		filter = recordfilter(progroot);
 		scanargs();
 	}
 	if (debuglevel)
@@ -266,6 +281,7 @@ void resetinput()
 	file = nullptr;
 	argno = 1;
 	firstcall = true;
+	filter = nullptr;
 }
 
 void resetrecords()

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 struct Cell;
+struct Node;
+struct fa;
 
 // Record input.
 extern char *recordbuf;
@@ -31,6 +33,13 @@ void resetinput();
 // Everything of records and fields as at start-up: no record buffer,
 // field table or field buffer, the default sizes.
 void resetrecords();
+
+// The expression whose matches are the only records a program acts on,
+// when its other records may be passed over unread (prefilter.cpp), or null.
+const fa *recordfilter(const Node *root);
+// Pass over the whole records buffered in fh before the first that may
+// match f; returns how many.
+long skipunmatched(FILE *fh, int sep, const fa *f);
 
 // Fields.
 extern Cell **fldtab;

@@ -35,6 +35,8 @@ struct litsearch {
 void litprepare(litsearch *l, const char *text);
 // The first occurrence of l's text in s, or null.
 const char *litfind(const litsearch *l, const char *s);
+// The same in the bytes [s, e), which may hold NULs.
+const char *litfindspan(const litsearch *l, const char *s, const char *e);
 
 struct fa {
 	char *retext;

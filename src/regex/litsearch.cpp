@@ -58,3 +58,23 @@ const char *litfind(const litsearch *l, const char *s)
 	}
 	return nullptr;
 }
+
+const char *litfindspan(const litsearch *l, const char *s, const char *e)
+{
+	const char *t = l->text;
+	long n = l->len, k = l->rare;
+	if (e - s < n)
+		return nullptr;
+	// The rare byte of an occurrence lies between s + k and last.
+	const char *last = e - (n - k);
+	for (const char *q = s + k; q <= last; q++) {
+		q = (const char *)memchr(q, t[k], (size_t)(last - q + 1));
+		if (q == nullptr)
+			return nullptr;
+		// The ends first: most candidates differ there.
+		const char *at = q - k;
+		if (at[0] == t[0] && at[n - 1] == t[n - 1] && memcmp(at, t, (size_t)n) == 0)
+			return at;
+	}
+	return nullptr;
+}

@@ -80,6 +80,21 @@ static inline bool skipahead(const fa *f, const unsigned char **p, int *s)
 	return (f->must.text == nullptr && f->pre.text == nullptr) || skipfactors(f, p, s);
 }
 
+static const litsearch *required(const fa *f)
+{
+	return f->litlen > 0 ? &f->lit : f->must.text ? &f->must : nullptr;
+}
+
+bool hasrequired(const fa *f)
+{
+	return required(f) != nullptr;
+}
+
+const char *findrequired(const fa *f, const char *s, const char *e)
+{
+	return litfindspan(required(f), s, e);
+}
+
 // pmatch and nonemptymatch for a literal: matchlen stays -1 without a match.
 static int literalmatch(const fa *f, const char *subject)
 {

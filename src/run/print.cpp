@@ -13,12 +13,6 @@
 
 // `print` and `print $0`, the commonest statement of all: the reference
 // to $0 is not evaluated, since all it does is yield fldtab[0].
-static bool isrecordref(const Node *x)
-{
-	return !isvalue(x) && x->kind == INDIRECT && isvalue(x->opnd[0])
-	       && leafcell(x->opnd[0]) == zerocell;
-}
-
 static void putrecord(FILE *fh)
 {
 	Cell *r = recordcell();
@@ -29,7 +23,7 @@ static void putrecord(FILE *fh)
 Cell *printop(Node **a, int)
 {
 	int mode = a[1] ? (int)ptoi(a[1]) : 0;
-	if (!mode && a[0] && a[0]->next == nullptr && debuglevel == 0 && isrecordref(a[0])) {
+	if (!mode && a[0] && a[0]->next == nullptr && debuglevel == 0 && isrecordnode(a[0])) {
 		putrecord(stdout);
 		if (streamerror(stdout))
 			fatal("write error on %s", streamname(stdout));
