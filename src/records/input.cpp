@@ -203,8 +203,8 @@ int nextrecord(char **buf, int *size, int isrecord)
 	// the tests below then show nothing, whatever their order. At the
 	// operand's end the walk goes on as below.
 	if (isrecord && curinput && debuglevel == 0 && (curinput == stdin || moreoperands())) {
-		int sep = (unsigned char)*getRS();
-		if (filter && sep != '\0') {
+		int sep = filter ? (unsigned char)*getRS() : 0;
+		if (sep != '\0') {
 			long n = skipunmatched(curinput, sep, filter);
 			if (n > 0)
 				countread(n);
