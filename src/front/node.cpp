@@ -108,12 +108,6 @@ Node *recordnode()
 	return mkop1(INDIRECT, valnode(zerocell, S_NONE));
 }
 
-bool isrecordnode(const Node *n)
-{
-	return n != nullptr && !isvalue(n) && n->kind == INDIRECT && isvalue(n->opnd[0])
-	       && leafcell(n->opnd[0]) == zerocell;
-}
-
 // A refused construct (safe mode) leaves no node: null passes through.
 Node *tostatement(Node *n)
 {

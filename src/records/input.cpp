@@ -181,11 +181,19 @@ void newrecord()
 	recordvalid = true;
 }
 
-// Records passed over count as read.
+// Records passed over count as read. NR and FNR are nearly always plain
+// numbers, added to in place.
 static void countread(long n)
 {
-	setnum(nrcell, numval(nrcell) + (double)n);
-	setnum(fnrcell, numval(fnrcell) + (double)n);
+	constexpr int kinds = F_NUM | F_STR | F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
+	Cell *nr = nrcell, *fnr = fnrcell;
+	if ((nr->flags & kinds) == F_NUM && (fnr->flags & kinds) == F_NUM && debuglevel == 0) {
+		nr->num += (double)n;
+		fnr->num += (double)n;
+		return;
+	}
+	setnum(nr, numval(nr) + (double)n);
+	setnum(fnr, numval(fnr) + (double)n);
 }
 
 // A record was read: it becomes $0 when it is the record, and is counted.

@@ -20,17 +20,10 @@ static void putrecord(FILE *fh)
 	putsep(getORS(), fh);
 }
 
-Cell *printop(Node **a, int)
+// The operands' texts to fh, separated by OFS and ended by ORS.
+[[gnu::noinline]] static void putlist(Node *list, int mode, FILE *fh)
 {
-	int mode = a[1] ? (int)ptoi(a[1]) : 0;
-	if (!mode && a[0] && a[0]->next == nullptr && debuglevel == 0 && isrecordnode(a[0])) {
-		putrecord(stdout);
-		if (streamerror(stdout))
-			fatal("write error on %s", streamname(stdout));
-		return truecell;
-	}
-	FILE *fh = mode ? outstream(mode, a[2]) : stdout;
-	for (Node *x = a[0]; x; x = x->next) {
+	for (Node *x = list; x; x = x->next) {
 		Cell *y = evalnode(x);
 		// A function called by an operand may have closed the destination.
 		if (mode && !streamopen(fh))
@@ -39,8 +32,21 @@ Cell *printop(Node **a, int)
 		tempfree(y);
 		putsep(x->next ? getOFS() : getORS(), fh);
 	}
-	if (mode)
-		fflush(fh);
+}
+
+Cell *printop(Node **a, int)
+{
+	int mode = a[1] ? (int)ptoi(a[1]) : 0;
+	FILE *fh = stdout;
+	if (!mode && a[0] && a[0]->next == nullptr && debuglevel == 0 && isrecordnode(a[0])) {
+		putrecord(fh);
+	} else {
+		if (mode)
+			fh = outstream(mode, a[2]);
+		putlist(a[0], mode, fh);
+		if (mode)
+			fflush(fh);
+	}
 	if (streamerror(fh))
 		fatal("write error on %s", streamname(fh));
 	return truecell;
