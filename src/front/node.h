@@ -44,6 +44,12 @@ inline fa *nptofa(Node *p) { return reinterpret_cast<fa *>(p); }
 // A value leaf's cell.
 inline Cell *leafcell(const Node *n) { return reinterpret_cast<Cell *>(n->opnd[0]); }
 inline bool isvalue(const Node *n) { return n->ncls == N_VALUE; }
+// $0, as recordnode makes it or as a program writes it.
+inline bool isrecordnode(const Node *n)
+{
+	return n != nullptr && !isvalue(n) && n->kind == INDIRECT && isvalue(n->opnd[0])
+	       && leafcell(n->opnd[0]) == zerocell;
+}
 
 Node *nodealloc(int n);
 Node *mknode1(int k, Node *a);

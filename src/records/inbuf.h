@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdio>
 #include <cstddef>
+#include <cstring>
 
 namespace inbuf {
 
@@ -17,12 +18,18 @@ inline const char *end(FILE *fh) { return fh->_IO_read_end; }
 inline void consume(FILE *fh, size_t n) { fh->_IO_read_ptr += n; }
 // Has the stream a buffer yet? Until then no byte was read through it.
 inline bool unbuffered(FILE *fh) { return fh->_IO_buf_base == nullptr; }
+// The last byte c among the n at p, or null.
+inline const char *lastof(const char *p, size_t n, int c)
+{
+	return (const char *)memrchr(p, c, n);
+}
 #else
 constexpr bool direct = false;
 inline const char *begin(FILE *) { return nullptr; }
 inline const char *end(FILE *) { return nullptr; }
 inline void consume(FILE *, size_t) {}
 inline bool unbuffered(FILE *) { return false; }
+inline const char *lastof(const char *, size_t, int) { return nullptr; }
 #endif
 
 // Refill: the next byte (consumed) or EOF.

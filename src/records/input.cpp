@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include "front/node.h"
 #include "main/diag.h"
 #include "main/osfile.h"
 #include "main/startup.h"
@@ -22,6 +23,7 @@ static FILE *curinput;          // none, stdin, or the operand being read
 static char *file;              // our copy of that operand's name
 static int argno = 1;
 static bool firstcall = true;
+static const fa *filter;        // records not matching it may be passed over
 
 // Large stdio buffers: the reader searches them a span at a time. Only one
 // operand file is open at once, so one buffer serves them all.
@@ -58,7 +60,7 @@ static void useinput(FILE *fh, char *buf, size_t size);
 // never passes the largest int, whatever ARGC holds.
 static bool moreoperands()
 {
-	return argno < getfval(argccell) && argno < INT_MAX;
+	return argno < numval(argccell) && argno < INT_MAX;
 }
 
 // The operand number an element name stands for, or -1.
@@ -164,21 +166,65 @@ static void setrecord(char *buf)
 		numtest(r);
 }
 
+// FS is nearly always a byte or two: copied by hand, checked as it goes.
 void newrecord()
 {
 	const char *fs = getFS();
-	size_t n = strlen(fs);
-	if (n >= sizeof inputFS)
-		fatal("field separator %.10s... is too long", fs);
-	memcpy(inputFS, fs, n + 1);
+	size_t i = 0;
+	for (; fs[i] != '\0'; i++) {
+		if (i + 1 >= sizeof inputFS)
+			fstoolong(fs);
+		inputFS[i] = fs[i];
+	}
+	inputFS[i] = '\0';
 	fieldsvalid = false;
 	recordvalid = true;
 }
 
+// Records passed over count as read. NR and FNR are nearly always plain
+// numbers, added to in place.
+static void countread(long n)
+{
+	constexpr int kinds = F_NUM | F_STR | F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
+	Cell *nr = nrcell, *fnr = fnrcell;
+	if ((nr->flags & kinds) == F_NUM && (fnr->flags & kinds) == F_NUM && debuglevel == 0) {
+		nr->num += (double)n;
+		fnr->num += (double)n;
+		return;
+	}
+	setnum(nr, numval(nr) + (double)n);
+	setnum(fnr, numval(fnr) + (double)n);
+}
+
+// A record was read: it becomes $0 when it is the record, and is counted.
+static int gotrecord(char *buf, int isrecord)
+{
+	if (isrecord)
+		setrecord(buf);
+	countread(1);
+	return 1;
+}
+
 int nextrecord(char **buf, int *size, int isrecord)
 {
+	// The common case, the record from an operand already open, untraced:
+	// the tests below then show nothing, whatever their order. At the
+	// operand's end the walk goes on as below.
+	if (isrecord && curinput && debuglevel == 0 && (curinput == stdin || moreoperands())) {
+		int sep = filter ? (unsigned char)*getRS() : 0;
+		if (sep != '\0') {
+			long n = skipunmatched(curinput, sep, filter);
+			if (n > 0)
+				countread(n);
+		}
+		newrecord();
+		if (readbody(buf, size, curinput))
+			return gotrecord(*buf, 1);
+		closeinput();
+	}
 	if (firstcall) {
 		firstcall = false;
+		filter = recordfilter(progroot);
 		scanargs();
 	}
 	if (debuglevel)
@@ -211,13 +257,8 @@ int nextrecord(char **buf, int *size, int isrecord)
 		}
 		if (isrecord)
 			newrecord();
-		if (readrec(buf, size, curinput)) {
-			if (isrecord)
-				setrecord(*buf);
-			setnum(nrcell, numval(nrcell) + 1);
-			setnum(fnrcell, numval(fnrcell) + 1);
-			return 1;
-		}
+		if (isrecord ? readbody(buf, size, curinput) : readrec(buf, size, curinput))
+			return gotrecord(*buf, isrecord);
 		closeinput();
 	}
 	// The record now reads as the emptied buffer: its old number goes too.
@@ -248,6 +289,7 @@ void resetinput()
 	file = nullptr;
 	argno = 1;
 	firstcall = true;
+	filter = nullptr;
 }
 
 void resetrecords()

@@ -122,17 +122,36 @@ void growrecord(char **buf, int *size, long need, const char *tag)
 		growbuf(buf, size, need, (int)step, nullptr, tag);
 }
 
-int readrec(char **buf, int *size, FILE *inf)
+// A whole record already in the stream's buffer, the common case: one
+// memchr and one copy. False (nothing consumed) when the separator is not
+// there yet.
+static bool wholerecord(FILE *fh, int sep, Rec &r)
 {
-	const char *fs = getFS();
-	if (strlen(fs) >= sizeof inputFS)
-		fatal("field separator %.10s... is too long", fs);
+	const char *p = inbuf::begin(fh), *e = inbuf::end(fh);
+	if (p >= e)
+		return false;
+	const char *q = (const char *)memchr(p, sep, (size_t)(e - p));
+	if (q == nullptr)
+		return false;
+	size_t n = (size_t)(q - p);
+	reserve(r, (long)n + 1, "readrec 1");
+	memcpy(*r.buf, p, n);
+	r.len = (long)n;
+	inbuf::consume(fh, n + 1);
+	return true;
+}
+
+int readbody(char **buf, int *size, FILE *inf)
+{
 	Rec r{buf, size, 0};
 	bool seen = false;
 	const char *rs = getRS();
-	if (*rs == '\0')
+	int sep = (unsigned char)*rs;
+	if (sep == '\0')
 		readpara(inf, r, &seen);
-	else if (!scanto(inf, (unsigned char)*rs, r, &seen))
+	else if (wholerecord(inf, sep, r))
+		seen = true;
+	else if (!scanto(inf, sep, r, &seen))
 		seen = r.len > 0;
 	reserve(r, r.len + 1, "readrec 3");
 	(*buf)[r.len] = '\0';
@@ -140,4 +159,22 @@ int readrec(char **buf, int *size, FILE *inf)
 	if (debuglevel)
 		printf("readrec saw <%s>, returns %d\n", *buf, got);
 	return got;
+}
+
+int readrec(char **buf, int *size, FILE *inf)
+{
+	checkFS(getFS());
+	return readbody(buf, size, inf);
+}
+
+void checkFS(const char *fs)
+{
+	for (size_t n = 0; fs[n] != '\0'; n++)
+		if (n + 1 >= sizeof inputFS)
+			fstoolong(fs);
+}
+
+void fstoolong(const char *fs)
+{
+	fatal("field separator %.10s... is too long", fs);
 }

@@ -26,6 +26,16 @@ inline void add(Out &o, const char *s, size_t n, int reserve, const char *tag)
 	o.buf[o.len] = '\0';   // a string at every step
 }
 
+// The same for one byte (a one-byte OFS, the usual case): no call.
+inline void addbyte(Out &o, char c, int reserve, const char *tag)
+{
+	long need = o.len + 1 + reserve;
+	if (need > o.size)
+		growrecord(&o.buf, &o.size, need, tag);
+	o.buf[o.len++] = c;
+	o.buf[o.len] = '\0';
+}
+
 } // namespace
 
 void recbld()
@@ -45,7 +55,9 @@ void recbld()
 		bool direct = (c->flags & F_STR) && !(debuglevel && fieldsvalid);
 		const char *s = direct ? c->str : getsval(c);
 		add(o, s, strlen(s), 1, "recbld 1");
-		if (i < nf)
+		if (i < nf && ofslen == 1)
+			addbyte(o, *ofs, 2, "recbld 2");
+		else if (i < nf)
 			add(o, ofs, ofslen, 2, "recbld 2");
 	}
 	if (o.len + 2 > o.size)

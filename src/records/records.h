@@ -6,12 +6,19 @@
 #include <cstdio>
 
 struct Cell;
+struct Node;
+struct fa;
 
 // Record input.
 extern char *recordbuf;
 extern int recordsize;         // also the growth step of every record buffer
 int nextrecord(char **buf, int *size, int isrecord);
 int readrec(char **buf, int *size, FILE *inf);
+// readrec without the check of FS, for a caller that made it (newrecord).
+int readbody(char **buf, int *size, FILE *inf);
+// A separator too long for inputFS is fatal when a record is read.
+void checkFS(const char *fs);
+[[noreturn]] void fstoolong(const char *fs);
 const char *getargv(int n);
 void skipfile();
 // Grow a record buffer to need bytes in steps of recordsize (fatal with
@@ -26,6 +33,13 @@ void resetinput();
 // Everything of records and fields as at start-up: no record buffer,
 // field table or field buffer, the default sizes.
 void resetrecords();
+
+// The expression whose matches are the only records a program acts on,
+// when its other records may be passed over unread (prefilter.cpp), or null.
+const fa *recordfilter(const Node *root);
+// Pass over the whole records buffered in fh before the first that may
+// match f; returns how many.
+long skipunmatched(FILE *fh, int sep, const fa *f);
 
 // Fields.
 extern Cell **fldtab;

@@ -2,6 +2,8 @@
 // after it changed (fieldsvalid off), with inputFS, the FS of the moment the
 // record was read. Nothing here allocates per field: the record is copied
 // once into fieldbuf, separators become NULs and the cells point into it.
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include "main/diag.h"
@@ -23,17 +25,48 @@ constexpr struct Blanks {
 	constexpr Blanks() { stop[0] = stop[' '] = stop['\t'] = stop['\n'] = true; }
 } blanks;
 
-// fieldbuf must hold the n bytes of the record, their NULs and one more.
+// Bytes past a record's NUL in fieldbuf that fieldend may read.
+constexpr int WORDROOM = 8;
+
+// fieldbuf must hold the n bytes of the record, their NULs, one more and
+// the room fieldend reads.
 void fitfieldbuf(size_t n, const char *who)
 {
-	if ((long)n + 2 <= fieldbufsize)
+	if ((long)n + 2 + WORDROOM <= fieldbufsize)
 		return;
-	char *b = plat::textfits(n) ? (char *)malloc(n + 2) : nullptr;
+	char *b = plat::textfits(n) ? (char *)malloc(n + 2 + WORDROOM) : nullptr;
 	if (b == nullptr)
 		fatal("out of space for fields in %s %ld", who, (long)n);
 	free(fieldbuf);
 	fieldbuf = b;
-	fieldbufsize = (int)(n + 2);
+	fieldbufsize = (int)(n + 2 + WORDROOM);
+}
+
+// The first byte at or after p that ends a field with the blank separator.
+// All of them are below '!', so eight bytes are tested at once for such a
+// byte; on a little-endian machine the lowest one flagged is the first.
+// The record's NUL stops the search, and WORDROOM zeroed bytes follow it.
+inline char *fieldend(char *p)
+{
+	if constexpr (std::endian::native == std::endian::little) {
+		constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+		for (;;) {
+			uint64_t w;
+			memcpy(&w, p, sizeof w);
+			uint64_t low = (w - 0x21 * ones) & ~w & highs;
+			if (low == 0) {
+				p += sizeof w;
+				continue;
+			}
+			p += std::countr_zero(low) / 8;
+			if (blanks.stop[(unsigned char)*p])
+				return p;
+			p++;   // another control character: part of the field
+		}
+	}
+	while (!blanks.stop[(unsigned char)*p])
+		p++;
+	return p;
 }
 
 inline void setfield(int i, char *text, int flags)
@@ -57,8 +90,7 @@ int splitblank(char *p)
 		if (*p == '\0')
 			return i;
 		char *start = p;
-		while (!blanks.stop[(unsigned char)*p])
-			p++;
+		p = fieldend(p);
 		setfield(++i, start, fieldflags);
 		if (*p == '\0')
 			return i;
@@ -164,6 +196,7 @@ void fldbld()
 			i = splitevery(rec);
 		} else {
 			memcpy(fieldbuf, rec, n + 1);
+			memset(fieldbuf + n + 1, 0, WORDROOM);
 			i = inputFS[0] == ' ' ? splitblank(fieldbuf)
 					      : splitchar(fieldbuf, n, (unsigned char)inputFS[0]);
 		}

@@ -90,6 +90,8 @@ void discardfa(fa *f)
 		free(f->pos[i].pclass);
 	}
 	free(f->retext);
+	free(const_cast<char *>(f->must.text));
+	free(const_cast<char *>(f->pre.text));
 	free(f);
 }
 

@@ -26,6 +26,18 @@ struct posrow {
 	int *pfollow;     // position set: count, then positions descending
 };
 
+// A fixed text prepared for litfind: the index of its least common byte.
+struct litsearch {
+	const char *text;   // null: no text
+	int len;
+	int rare;
+};
+void litprepare(litsearch *l, const char *text);
+// The first occurrence of l's text in s, or null.
+const char *litfind(const litsearch *l, const char *s);
+// The same in the bytes [s, e), which may hold NULs.
+const char *litfindspan(const litsearch *l, const char *s, const char *e);
+
 struct fa {
 	char *retext;
 	int fromstart;
@@ -42,6 +54,10 @@ struct fa {
 	int held;                          // a caller begins its matches in state 2
 	int pins;                          // nonzero: never evicted from the cache
 	int litlen;                        // a plain literal's length (its text is retext), or -1
+	litsearch lit;                     // the literal (retext), when litlen >= 0
+	litsearch must;                    // a text every match contains (owned), or none
+	litsearch pre;                     // a text every match begins with (owned), or none
+	long mustat;                       // the most bytes of a match before must, or -1
 	posrow *pos;                       // finalpos + 1 rows, same block as the record
 };
 
@@ -74,6 +90,14 @@ void resetfacache();
 // A node of an expression's parse tree (freerenodes frees them all).
 Node *renodealloc(int k, Node *a, Node *b);
 fa *buildfa(const char *re, int flag);
+// The literal texts every match of e contains and begins with (owned, null
+// when none is known); e is left as it was. A shortened text is still one.
+struct refactors {
+	char *must;
+	char *pre;
+	long mustat;   // the most bytes of a match before must, or -1: unbounded
+};
+refactors findfactors(const Node *e);
 void discardfa(fa *f);
 int makeinit(fa *f, int flag);
 int cgoto(fa *f, int s, int c);

@@ -245,6 +245,10 @@ fa *buildfa(const char *re, int flag)
 	if (f == nullptr)
 		retoobig("out of space for fa");
 	f->pos = reinterpret_cast<posrow *>(f + 1);
+	refactors lits = findfactors(e);   // before cfoll takes the class texts
+	litprepare(&f->must, lits.must);
+	litprepare(&f->pre, lits.pre);
+	f->mustat = lits.mustat;
 	f->finalpos = poscount - 1;
 	analyse();
 	work = followints = 0;
@@ -261,5 +265,6 @@ fa *buildfa(const char *re, int flag)
 	f->fromstart = flag;
 	f->retext = tostring(re);
 	f->litlen = isliteral(re) ? (int)strlen(re) : -1;
+	litprepare(&f->lit, f->litlen >= 0 ? f->retext : nullptr);
 	return f;
 }

@@ -3,7 +3,10 @@
 // `$` (a CHAR of value 0) matches only at the end. An expression that is a
 // plain literal is searched for as a substring instead: its leftmost
 // longest match is its first occurrence, which the C library finds many
-// bytes at a time.
+// bytes at a time. Other expressions use their literal factors the same
+// way: a subject without the text every match contains is refused at once,
+// and no match begins before the first occurrence of the text every match
+// begins with, so the automaton starts there.
 #include <cstring>
 #include "regex/fa.h"
 #include "regex/regex.h"
@@ -26,7 +29,70 @@ static int beginstate(fa *f)
 // each start it is given), or null. Only when f is a literal.
 static const char *findliteral(const fa *f, const char *subject)
 {
-	return f->litlen == 1 ? strchr(subject, f->retext[0]) : strstr(subject, f->retext);
+	return litfind(&f->lit, subject);
+}
+
+// No match at all can be found in subject: it lacks f's required text. The
+// search for the prefix, when it is as long, tells as much.
+static bool lacksmust(const fa *f, const char *subject)
+{
+	return f->must.text && f->must.len > f->pre.len && litfind(&f->must, subject) == nullptr;
+}
+
+// Move *p to the next position where a match may begin, false when there is
+// none. A move leaves the subject's start, so the search goes on in the
+// plain start state (slot 2 right after beginstate or nextstart).
+static bool jumpstart(const fa *f, const unsigned char **p, int *s)
+{
+	if (f->pre.text == nullptr)
+		return true;
+	const unsigned char *q = (const unsigned char *)litfind(&f->pre, (const char *)*p);
+	if (q == nullptr)
+		return false;
+	if (q != *p) {
+		*p = q;
+		*s = 2;
+	}
+	return true;
+}
+
+// Move *p past the bytes before which no match can begin, judged by the
+// first occurrence of the required text (a match holds it at most mustat
+// bytes in) and of the prefix; false when no match is left. Only right
+// after beginstate.
+[[gnu::noinline]] static bool skipfactors(const fa *f, const unsigned char **p, int *s)
+{
+	if (f->must.text && f->must.len > f->pre.len) {
+		const char *from = (const char *)*p;
+		const char *q = litfind(&f->must, from);
+		if (q == nullptr)
+			return false;
+		if (f->mustat >= 0 && q - from > f->mustat) {
+			*p = (const unsigned char *)(q - f->mustat);
+			*s = 2;
+		}
+	}
+	return jumpstart(f, p, s);
+}
+
+static inline bool skipahead(const fa *f, const unsigned char **p, int *s)
+{
+	return (f->must.text == nullptr && f->pre.text == nullptr) || skipfactors(f, p, s);
+}
+
+static const litsearch *required(const fa *f)
+{
+	return f->litlen > 0 ? &f->lit : f->must.text ? &f->must : nullptr;
+}
+
+bool hasrequired(const fa *f)
+{
+	return required(f) != nullptr;
+}
+
+const char *findrequired(const fa *f, const char *s, const char *e)
+{
+	return litfindspan(required(f), s, e);
 }
 
 // pmatch and nonemptymatch for a literal: matchlen stays -1 without a match.
@@ -44,10 +110,16 @@ int rematch(fa *f, const char *subject)
 {
 	if (f->litlen >= 0 && !f->fromstart)
 		return findliteral(f, subject) != nullptr;
+	const unsigned char *p = (const unsigned char *)subject;
 	int s = beginstate(f);
+	// Bytes before the first match can begin leave the unanchored automaton
+	// in its plain start state; one anchored at the subject's start cannot
+	// begin later.
+	if (f->fromstart ? lacksmust(f, subject) : !skipahead(f, &p, &s))
+		return 0;
 	if (f->accepting[s])
 		return 1;
-	for (const unsigned char *p = (const unsigned char *)subject;; p++) {
+	for (;; p++) {
 		// A byte whose built step stays in this (not accepting) state
 		// changes nothing: runs of them, the common case before a match
 		// can begin, are passed in a tight loop.
@@ -149,9 +221,11 @@ int pmatch(fa *f, const char *subject)
 	if (f->litlen >= 0 && f->fromstart)
 		return literalmatch(f, subject);
 	int s = beginstate(f);
+	if (!skipahead(f, &p, &s))
+		return 0;
 	long work = 0;
 	bool checked = false;
-	for (;; p++) {
+	for (;;) {
 		if (s == 2)
 			p = skipdead(f, p);
 		matchlen = longest(f, s, p, matchlen, &work);
@@ -162,6 +236,8 @@ int pmatch(fa *f, const char *subject)
 		if (*p == 0 || givingup(f, work, (const unsigned char *)subject, p, &checked))
 			return 0;
 		s = nextstart(f, "out of space in pmatch");
+		if (p++, !jumpstart(f, &p, &s))
+			return 0;
 	}
 }
 
@@ -172,9 +248,11 @@ int nonemptymatch(fa *f, const char *subject)
 	if (f->litlen > 0 && f->fromstart)
 		return literalmatch(f, subject);
 	int s = beginstate(f);
+	if (!skipahead(f, &p, &s))
+		return 0;
 	long work = 0;
 	bool checked = false;
-	for (; *p != 0; p++) {
+	while (*p != 0) {
 		if (s == 2 && (p = skipdead(f, p), *p == 0))
 			break;
 		matchlen = longest(f, s, p, matchlen, &work);
@@ -185,6 +263,8 @@ int nonemptymatch(fa *f, const char *subject)
 		if (givingup(f, work, (const unsigned char *)subject, p, &checked))
 			break;
 		s = nextstart(f, "out of state space");
+		if (p++, !jumpstart(f, &p, &s))
+			break;
 	}
 	return 0;
 }

@@ -13,6 +13,12 @@ int rematch(fa *f, const char *s);
 int pmatch(fa *f, const char *s);
 int nonemptymatch(fa *f, const char *s);
 
+// A text every match of f contains: has f one, and where is it first in
+// the bytes [s, e) (which may hold NULs), or null. A subject without it
+// cannot match.
+bool hasrequired(const fa *f);
+const char *findrequired(const fa *f, const char *s, const char *e);
+
 // Callers that continue matching in one subject (split, gsub, field
 // splitting) hold the start state at 2 between matches and restore it.
 int getstartstate(fa *f);

@@ -51,6 +51,14 @@ inline void putstr(const char *s, FILE *fh)
 		fwrite_unlocked(s, 1, n, fh);
 	}
 }
+// A separator (OFS, ORS) is nearly always one byte, stored directly.
+inline void putsep(const char *s, FILE *fh)
+{
+	if (s[0] != '\0' && s[1] == '\0' && fh->_IO_write_ptr < fh->_IO_write_end)
+		*fh->_IO_write_ptr++ = s[0];
+	else
+		putstr(s, fh);
+}
 inline bool streamerror(FILE *fh) { return ferror_unlocked(fh) != 0; }
 inline void flushstdout()
 {
@@ -59,6 +67,7 @@ inline void flushstdout()
 }
 #else
 inline void putstr(const char *s, FILE *fh) { fputs(s, fh); }
+inline void putsep(const char *s, FILE *fh) { fputs(s, fh); }
 inline bool streamerror(FILE *fh) { return ferror(fh) != 0; }
 inline void flushstdout() { fflush(stdout); }
 #endif

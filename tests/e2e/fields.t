@@ -291,3 +291,10 @@ stdin<<END
 3 .5e1 x
 END
 out: 4.5 1
+
+# Blank splitting tests eight bytes at a time for a separator: other
+# control bytes, bytes above 127 and fields longer than eight stay whole.
+=== blank-split-keeps-other-bytes-whole
+prog: { for (i = 1; i <= NF; i++) printf "[%s]", $i; print NF }
+stdin!: a\rb\x01c  \x0bd\x7f\xffverylongfieldtext\tend \n \t12345678 123456789\n
+out!: [a\rb\x01c][\x0bd\x7f\xffverylongfieldtext][end]3\n[12345678][123456789]2\n

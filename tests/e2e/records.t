@@ -363,3 +363,43 @@ out<<END
 <> 1 0
 <> 1 0
 END
+
+# A program that only prints the records matching one expression passes
+# over the others unread: they still count in NR and FNR, across operands,
+# and records that hold the required text without matching are still
+# tested. Programs with BEGIN or END read and see every record.
+=== filter-counts-records-passed-over
+prog: /b+c/ { print NR, FNR, FILENAME ": " $0 }
+file one!: a\nxbbc\nb c\nd bc\n
+file two!: bc\nx\nzbc
+operands: one two
+out<<END
+2 2 one: xbbc
+4 4 one: d bc
+5 1 two: bc
+7 3 two: zbc
+END
+
+=== filter-text-after-nul-is-no-match
+prog: /bc/ { print NR, $0 }
+stdin!: a\0bc\nb\nc\nbc;x\n
+out: 4 bc;x
+
+=== filter-with-other-rs
+prog: /b/ { print NR ": " $0 }
+args: -v RS=;
+stdin!: a;b;c\nb;
+out<<END
+2: b
+3: c
+b
+END
+
+=== filter-not-used-when-begin-or-end-reads
+prog: BEGIN { getline; print "first " $0 } /b/ END { print NR, $0 "|" }
+stdin!: a\nb\nc\n
+out<<END
+first a
+b
+3 |
+END

@@ -1,6 +1,6 @@
 // The three matchers on a table of expressions and subjects: anchors, the
 // end marker, leftmost-longest, non-empty matches, classes, escapes and the
-// held start state of continuation matches.
+// held start state of continuation matches, the searches for literal factors.
 #include <gtest/gtest.h>
 #include <string>
 #include "main/startup.h"
@@ -105,6 +105,30 @@ TEST(RegexMatch, TableOfExpressionsAndSubjects)
 		{"^a", "a", 'H', 0, 0, 0},
 		{"a", "ba", 'H', 1, 1, 1},
 		{"^a|b", "ab", 'H', 1, 1, 1},
+		// Searches that skip ahead to a required text or a prefix: a match
+		// that begins before the text's first occurrence, repeats before it,
+		// or holds a later occurrence is still found from its leftmost
+		// start; a subject that ends inside the text is read no further.
+		{"(GET|POST) /api", "xx POST /api/v1", 'P', 1, 3, 9},
+		{"(GET|POST) /api", "POST /ap GET /api", 'R', 1, 0, 0},
+		{"x*abc", "yxxxxabc", 'P', 1, 1, 7},
+		{"x*abc", "xxabxabc", 'P', 1, 4, 4},
+		{"(a|bb)cd", "bbcd", 'P', 1, 0, 4},
+		{"(a|bb)cd", "xacd", 'R', 1, 0, 0},
+		{"a?bc", "bc", 'P', 1, 0, 2},
+		{"(ab)+c", "xabababc", 'P', 1, 1, 7},
+		{"abc$", "abcabc", 'P', 1, 3, 3},
+		{"abc$", "abcab", 'R', 0, 0, 0},
+		{"(ab)+", "xabab", 'N', 1, 1, 4},
+		{"ab+", "xab", 'H', 1, 1, 2},
+		{"(^ab|cab)", "xab", 'R', 0, 0, 0},
+		{"(^ab|cab)", "ab", 'R', 1, 0, 0},
+		{"(^ab|cab)", "xcab", 'P', 1, 1, 3},
+		{"Googlebot", "Googlebo", 'R', 0, 0, 0},
+		{"Googlebot", "Gooxlebot Googlebot", 'P', 1, 10, 9},
+		{"zzQ", "Q", 'R', 0, 0, 0},
+		{"a[bc]dQ", "Q", 'R', 0, 0, 0},
+		{"a[bc]dQ", "abdQ", 'R', 1, 0, 0},
 	};
 	for (auto &c : cases)
 		check(c);

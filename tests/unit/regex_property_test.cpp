@@ -119,7 +119,7 @@ std::string randsubject(Gen &g, int maxlen, const char *alpha)
 }
 
 struct Tally {
-	int cases = 0, flushes = 0;
+	int cases = 0, flushes = 0, factored = 0;
 };
 
 void checkall(Ref &ref, int root, const std::string &re, Gen &g, int nsubjects, int maxlen,
@@ -129,6 +129,7 @@ void checkall(Ref &ref, int root, const std::string &re, Gen &g, int nsubjects, 
 	fa *f0 = makedfa(re.c_str(), 0);
 	pinfa(f0);
 	fa *f1 = makedfa(re.c_str(), 1);
+	tally.factored += f1->must.text != nullptr;
 	for (int j = 0; j < nsubjects; j++) {
 		std::string s = randsubject(g, maxlen, alpha);
 		ref.subject(s);
@@ -173,6 +174,7 @@ TEST(RegexProperty, RandomExpressionsAgreeWithReferenceMatcher)
 			return;
 	}
 	EXPECT_GT(tally.cases, 50000);
+	EXPECT_GT(tally.factored, 500);   // the searches for literal factors ran
 }
 
 TEST(RegexProperty, AutomataNeedingManyStatesSurviveFlushes)
