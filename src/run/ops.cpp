@@ -75,7 +75,7 @@ Cell *arithop(Node **a, int kind)
 	return numtemp(v);
 }
 
-static double compound(int kind, double t, double v)
+double compound(int kind, double t, double v)
 {
 	switch (kind) {
 	case ADDEQ: return t + v;
@@ -155,36 +155,30 @@ Cell *incdec(Node **a, int kind)
 }
 
 // Numeric only when both cells hold a number now; NaN compares equal.
-Cell *compare(Node **a, int kind)
+Cell *comparecells(Cell *l, Cell *y, int kind)
 {
-	Cell *l = evalnode(a[0]);
-	HeldCell h(a[0], l);
-	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);
 	numready(l);
 	numready(y);
 	int c;
 	if (l->flags & y->flags & F_NUM) {
-		double d = l->num - y->num;
-		c = d < 0 ? -1 : d > 0 ? 1 : 0;
+		c = ordernum(l->num, y->num);
 	} else {
 		const char *ls = getsval(l);
 		c = strcmp(ls, getsval(y));
 	}
 	tempfree(l);
 	tempfree(y);
-	bool t;
-	switch (kind) {
-	case EQ: t = c == 0; break;
-	case NE: t = c != 0; break;
-	case LT: t = c < 0; break;
-	case LE: t = c <= 0; break;
-	case GT: t = c > 0; break;
-	case GE: t = c >= 0; break;
-	default: fatal("unknown relational operator %d", kind);
-	}
-	return t ? truecell : falsecell;
+	return relation(kind, c) ? truecell : falsecell;
+}
+
+Cell *compare(Node **a, int kind)
+{
+	Cell *l = evalnode(a[0]);
+	HeldCell h(a[0], l);
+	Cell *y = evalnode(a[1]);
+	return comparecells(l, y, kind);
 }
 
 Cell *logical(Node **a, int kind)

@@ -18,26 +18,53 @@ inline void countstep() { if (stephook) stephook(); }
 inline void countstep() {}
 #endif
 
-// Everything but a value leaf: the handler of the node's kind, and the
+// Evaluation stops with a fatal error when the machine stack reaches
+// stacklimit (it grows downward); none until runall sets it. Every
+// evaluator of a node that has operands checks on entry.
+extern char *stacklimit;
+[[noreturn]] void toodeep();
+[[gnu::always_inline]] inline void checkstack()
+{
+	if ((char *)__builtin_frame_address(0) < stacklimit) [[unlikely]]
+		toodeep();
+}
+
+// Everything but a value leaf or an expression: nothing (true) and the
 // walk down a statement list.
 Cell *dispatch(Node *n);
 // A stale field or record read as a leaf: split or rebuilt first.
 void freshleaf(Cell *x);
 
 // A value leaf (a constant, a variable, $0) is its own cell: evaluated in
-// place, without a call; everything else goes to its handler.
+// place, without a call; an expression goes to its evaluator.
 inline Cell *evalnode(Node *n)
 {
-	if (n != nullptr && n->ncls == N_VALUE) {
-		activenode = n;
-		Cell *x = leafcell(n);
-		if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
-			freshleaf(x);
-		return x;
+	if (n != nullptr) {
+		if (n->ncls == N_VALUE) {
+			activenode = n;
+			Cell *x = leafcell(n);
+			if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
+				freshleaf(x);
+			return x;
+		}
+		if (n->ncls == N_EXPR) {
+			countstep();
+			return n->eval(n);
+		}
 	}
 	return dispatch(n);
 }
+
+// The number an expression yields, for a receiver that reads nothing else
+// (an operand of arithmetic): nodes that compute a number need no
+// temporary to hand it over.
+inline double evalnum(Node *n)
+{
+	return n->num(n);
+}
 void runall(Node *root);
+// Give the tree's nodes their lean evaluators (specialise.cpp).
+void specialise();
 Cell *newtemp();
 void freetemp(Cell *c);
 // The release-if-temporary rule.

@@ -1,0 +1,18 @@
+// The lean evaluators specialise gives the commonest node shapes. Each
+// does what its kind's handler does, in the same order and with the same
+// active node for messages, only with less on the way.
+#pragma once
+
+struct Cell;
+struct Node;
+
+// fastops.cpp: the choice for operator nodes (true when one was made).
+bool specialiseop(Node *n);
+double numleaf(Node *n);
+
+// funcs.cpp: a parameter, and a call whose function is defined and given
+// no more arguments than it has parameters (fastcallable).
+Cell *argfast(Node *n);
+double argnum(Node *n);
+bool fastcallable(Node *call);
+Cell *callfast(Node *n);
