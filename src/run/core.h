@@ -1,6 +1,7 @@
 // Helpers shared by the execution core and the operators: the lazy-record
 // check and the arithmetic both operators and compound assignment use.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include "front/node.h"
 #include "main/diag.h"
@@ -34,7 +35,10 @@ inline Cell *numtemp(double v)
 // platform's pow.
 double power(double x, double y);
 // x mod y with the sign of x; y is not 0.
-double fmodulo(double x, double y);
+inline double fmodulo(double x, double y)
+{
+	return x - y * std::trunc(x / y);
+}
 // t op= v for the compound assignment of kind op.
 double compound(int kind, double t, double v);
 // The comparison of two numbers as strcmp orders: NaN compares equal.

@@ -8,7 +8,6 @@ struct Node;
 
 // fastops.cpp: the choice for operator nodes (true when one was made).
 bool specialiseop(Node *n);
-double numleaf(Node *n);
 
 // funcs.cpp: a parameter, and a call whose function is defined and given
 // no more arguments than it has parameters (fastcallable).

@@ -91,6 +91,13 @@ Cell *compareleaf(Node *n)
 	enter(n);
 	Cell *l = evalnode(n->opnd[0]);
 	Cell *y = evalnode(n->opnd[1]);
+	// Two plain numbers, with nothing to split, rebuild or test first.
+	constexpr int unsettled = F_NUMQ | F_FIELD | F_RECORD;
+	if (((l->flags | y->flags) & unsettled) == 0 && (l->flags & y->flags & F_NUM)) {
+		bool t = relation(K, ordernum(l->num, y->num));
+		tempfree(l);
+		return t ? truecell : falsecell;
+	}
 	return comparecells(l, y, K);
 }
 
@@ -115,6 +122,37 @@ Cell *compoundop(Node *n)
 	double t = numval(x);
 	setnum(x, compound(K, t, v));
 	return x;
+}
+
+// ++ and -- as their handler does them; a statement x++ runs as ++x.
+template <int K>
+Cell *incdecfast(Node *n)
+{
+	enter(n);
+	Cell *x = evalnode(n->opnd[0]);
+	double v = numval(x);
+	constexpr double k = K == PREINCR || K == POSTINCR ? 1 : -1;
+	if constexpr (K == PREINCR || K == PREDECR) {
+		setnum(x, v + k);
+		return x;
+	} else {
+		Cell *z = numtemp(v);
+		setnum(x, v + k);
+		tempfree(x);
+		return z;
+	}
+}
+
+Evaluator incdec(const Node *n)
+{
+	bool stat = n->ncls == N_STAT;
+	switch (n->kind) {
+	case PREINCR: return incdecfast<PREINCR>;
+	case PREDECR: return incdecfast<PREDECR>;
+	case POSTINCR: return stat ? incdecfast<PREINCR> : incdecfast<POSTINCR>;
+	case POSTDECR: return stat ? incdecfast<PREDECR> : incdecfast<POSTDECR>;
+	}
+	return nullptr;
 }
 
 // ?: as its handler does it; its number is its chosen operand's.
@@ -215,12 +253,6 @@ Evaluator assignment(int kind)
 
 } // namespace
 
-double numleaf(Node *n)
-{
-	activenode = n;
-	return numval(leafcell(n));
-}
-
 bool specialiseop(Node *n)
 {
 	Node **a = n->opnd;
@@ -237,6 +269,9 @@ bool specialiseop(Node *n)
 			e = comparison(n->kind, true);
 		else if (a[1] != nullptr && isvalue(a[1]))
 			e = comparison(n->kind, false);
+		break;
+	case PREINCR: case PREDECR: case POSTINCR: case POSTDECR:
+		e = incdec(n);
 		break;
 	case CONDEXPR:
 		n->num = ternarynum;

@@ -37,11 +37,6 @@ double power(double x, double y)
 	return mathresult(std::pow(x, y), "pow");
 }
 
-double fmodulo(double x, double y)
-{
-	return x - y * std::trunc(x / y);
-}
-
 Cell *arithop(Node **a, int kind)
 {
 	Cell *x = evalnode(a[0]);

@@ -60,6 +60,10 @@ inline Cell *evalnode(Node *n)
 // temporary to hand it over.
 inline double evalnum(Node *n)
 {
+	if (n->ncls == N_VALUE) {
+		activenode = n;
+		return numval(leafcell(n));
+	}
 	return n->num(n);
 }
 void runall(Node *root);

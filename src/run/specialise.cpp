@@ -12,10 +12,8 @@
 
 static void choose(Node *n)
 {
-	if (n->ncls == N_VALUE) {
-		n->num = numleaf;
-		return;
-	}
+	if (n->ncls == N_VALUE)
+		return;   // read in place (evalnode, evalnum)
 	switch (n->kind) {
 	case ARG:
 		n->eval = argfast;
