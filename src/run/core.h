@@ -63,6 +63,10 @@ inline bool relation(int kind, int c)
 // The comparison of two evaluated operands, released after; truecell or
 // falsecell.
 Cell *comparecells(Cell *l, Cell *y, int kind);
+// x = v once both are evaluated (v released); returns x.
+Cell *assigncell(Cell *x, Cell *v);
+// The fatal error of a concatenation too long for the build.
+[[noreturn]] void catspace(const char *l, const char *r);
 // Give a cell the value of another (both forms when it has both); false
 // when the source holds no value (an array or a function).
 bool copyvalue(Cell *to, Cell *from);

@@ -15,3 +15,8 @@ Cell *argfast(Node *n);
 double argnum(Node *n);
 bool fastcallable(Node *call);
 Cell *callfast(Node *n);
+
+// catchain.cpp: a concatenation, and the assignment of one.
+bool iscat(const Node *n);
+Cell *catfast(Node *n);
+Cell *assigncat(Node *n);

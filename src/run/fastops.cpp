@@ -280,9 +280,14 @@ bool specialiseop(Node *n)
 	case RETURN:
 		e = returnfast;
 		break;
+	case CAT:
+		e = catfast;
+		break;
 	case ASSIGN:
 		if (numeric(a[1]))
 			e = assignnum;
+		else if (a[1] != nullptr && iscat(a[1]))
+			e = assigncat;
 		break;
 	case ADDEQ: case SUBEQ: case MULTEQ: case DIVEQ: case MODEQ: case POWEQ:
 		if (numeric(a[1]) || (a[0] != nullptr && isvalue(a[0])))

@@ -110,6 +110,18 @@ static bool movestring(Cell *x, Cell *v)
 	return true;
 }
 
+Cell *assigncell(Cell *x, Cell *v)
+{
+	// A variable assigned to itself is left alone; a field or the
+	// record is really assigned (the record is rebuilt or re-split).
+	if (x != v || (x->flags & (F_FIELD | F_RECORD))) {
+		if (!movestring(x, v) && !copyvalue(x, v))
+			notscalar(v, "read value of");
+	}
+	tempfree(v);
+	return x;
+}
+
 // The value is evaluated before the target, and read after it.
 Cell *assignop(Node **a, int kind)
 {
@@ -117,16 +129,8 @@ Cell *assignop(Node **a, int kind)
 	HeldCell h(a[1], v);
 	Cell *x = evalnode(a[0]);
 	lazyrecord(v);
-	if (kind == ASSIGN) {
-		// A variable assigned to itself is left alone; a field or the
-		// record is really assigned (the record is rebuilt or re-split).
-		if (x != v || (x->flags & (F_FIELD | F_RECORD))) {
-			if (!movestring(x, v) && !copyvalue(x, v))
-				notscalar(v, "read value of");
-		}
-		tempfree(v);
-		return x;
-	}
+	if (kind == ASSIGN)
+		return assigncell(x, v);
 	double t = numval(x);
 	double r = compound(kind, t, numval(v));
 	tempfree(v);
@@ -201,7 +205,7 @@ Cell *logical(Node **a, int kind)
 	return t ? truecell : falsecell;
 }
 
-[[noreturn]] static void catspace(const char *l, const char *r)
+[[noreturn]] void catspace(const char *l, const char *r)
 {
 	fatal("out of space concatenating %.15s... and %.15s...", l, r);
 }
