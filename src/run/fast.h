@@ -20,3 +20,11 @@ Cell *callfast(Node *n);
 bool iscat(const Node *n);
 Cell *catfast(Node *n);
 Cell *assigncat(Node *n);
+
+// builtins.cpp: index, length(x), toupper(x) and tolower(x), substr.
+double indexnum(Node *n);
+Cell *indexfast(Node *n);
+double lengthnum(Node *n);
+Cell *lengthfast(Node *n);
+Cell *casefast(Node *n);
+Cell *substrfast(Node *n);

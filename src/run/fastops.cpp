@@ -21,7 +21,8 @@ inline void enter(Node *n)
 }
 
 // Does the node yield a fresh number, and nothing else? Arithmetic does,
-// and so does a number constant (which has no text of its own to read).
+// so do index and the built-in functions but toupper and tolower, and so
+// does a number constant (which has no text of its own to read).
 bool numeric(const Node *n)
 {
 	if (n == nullptr)
@@ -32,7 +33,12 @@ bool numeric(const Node *n)
 	}
 	switch (n->kind) {
 	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS:
+	case INDEX:
 		return true;
+	case BLTIN: {
+		int code = (int)ptoi(n->opnd[0]);
+		return code != B_TOUPPER && code != B_TOLOWER;
+	}
 	}
 	return false;
 }
