@@ -33,6 +33,19 @@ struct Param {
 Param *paramstack;
 int paramtop, paramcap;
 
+// The current call's parameters and their count (0 outside any call),
+// kept in step with framestack[fp] and paramstack for the lean reads of
+// parameters (argfast, argnum).
+Param *curparams;
+int curnargs;
+
+void setcurrent()
+{
+	const Frame &fr = framestack[fp];
+	curparams = paramstack + fr.params;
+	curnargs = fr.nargs;
+}
+
 // Calls nested on the machine stack now. A runaway recursion must end with
 // a message naming the function before the stack runs out: a level costs
 // about 0.4 to 1 KB of stack (1.5 KB and more under the sanitizers), so
@@ -57,6 +70,8 @@ void reserveparams(int n)
 		fatal("out of space for function parameters");
 	paramstack = p;
 	paramcap = ncap;
+	if (framestack != nullptr)
+		setcurrent();
 }
 
 // Frame 0 stands for the main program; calls use 1 upward.
@@ -212,6 +227,7 @@ Cell *runcall(Cell *f, int base, int ncall, int ndef)
 
 	pushframe(s);
 	framestack[fp] = {ndef, f, base, newtemp()};
+	setcurrent();
 	if (debuglevel)
 		printf("start exec of %s, fp=%d\n", s, fp);
 	Cell *y = evalnode(f->body);
@@ -228,6 +244,7 @@ Cell *runcall(Cell *f, int base, int ncall, int ndef)
 		printf("%s returns %g |%s| %o\n", s, z->num, (z->flags & F_STR) ? z->str : "",
 		       (unsigned)z->flags);
 	fp--;
+	setcurrent();
 	return z;
 }
 
@@ -347,10 +364,19 @@ Cell *arg(Node **a, int)
 	return paramcell((int)ptoi(a[0]));
 }
 
+// paramcell without the trace, straight from the current parameters.
+static inline Cell *argcell(const Node *n)
+{
+	int i = (int)ptoi(n->opnd[0]);
+	if ((unsigned)i < (unsigned)curnargs) [[likely]]
+		return curparams[i].cell;
+	return paramcell(i);
+}
+
 Cell *argfast(Node *n)
 {
 	activenode = n;
-	Cell *x = paramcell((int)ptoi(n->opnd[0]));
+	Cell *x = argcell(n);
 	lazyrecord(x);
 	return x;
 }
@@ -358,7 +384,7 @@ Cell *argfast(Node *n)
 double argnum(Node *n)
 {
 	activenode = n;
-	return numval(paramcell((int)ptoi(n->opnd[0])));
+	return numval(argcell(n));
 }
 
 // A fatal error can leave calls unfinished: their parameters' own values
@@ -381,4 +407,6 @@ void resetframes()
 	fp = 0;
 	paramtop = 0;
 	calldepth = 0;
+	curparams = nullptr;
+	curnargs = 0;
 }

@@ -69,10 +69,34 @@ inline double evalnum(Node *n)
 void runall(Node *root);
 // Give the tree's nodes their lean evaluators (specialise.cpp).
 void specialise();
-Cell *newtemp();
+// The pool of temporaries (temps.cpp): the free cells, what a new one
+// holds (the empty string and 0, owning nothing), and a new block.
+extern Cell *tempfreelist;
+extern const Cell tempproto;
+void refilltemps();
+inline Cell *newtemp()
+{
+	if (tempfreelist == nullptr) [[unlikely]]
+		refilltemps();
+	Cell *x = tempfreelist;
+	tempfreelist = x->next;
+	*x = tempproto;
+	return x;
+}
 void freetemp(Cell *c);
-// The release-if-temporary rule.
-inline void tempfree(Cell *c) { if (c->subkind == S_TEMP) freetemp(c); }
+// The release-if-temporary rule; a cell that owns nothing goes straight
+// back to the pool.
+inline void tempfree(Cell *c)
+{
+	if (c->subkind != S_TEMP)
+		return;
+	if ((c->flags & F_NOFREE) && c != tempfreelist) {
+		c->next = tempfreelist;
+		tempfreelist = c;
+		return;
+	}
+	freetemp(c);
+}
 inline bool isjump(const Cell *c) { return c->kind == K_JUMP; }
 inline bool istrue(const Cell *c) { return c->subkind == S_TRUE; }
 
