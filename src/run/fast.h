@@ -15,6 +15,7 @@ Cell *argfast(Node *n);
 double argnum(Node *n);
 bool fastcallable(Node *call);
 Cell *callfast(Node *n);
+double callnum(Node *n);
 
 // catchain.cpp: a concatenation, and the assignment of one.
 bool iscat(const Node *n);

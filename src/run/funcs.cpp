@@ -180,7 +180,7 @@ bool freeparams(int base, int ndef, Cell *y)
 		if (c == y)
 			yparam = true;
 		c->subkind = S_TEMP;
-		freetemp(c);
+		tempfree(c);
 	}
 	return yparam;
 }
@@ -213,6 +213,18 @@ int openparams(int ndef)
 	return base;
 }
 
+// A function's body: most are one statement, run as evalnode would run a
+// list of one, without the walk.
+inline Cell *evalbody(Node *b)
+{
+	if (b == nullptr || b->ncls != N_STAT || b->next != nullptr)
+		return evalnode(b);
+	countstep();
+	checkstack();
+	activenode = b;
+	return b->eval(b);
+}
+
 // The call proper once its arguments are parameters: the parameters left
 // out become locals, the body runs in a frame of its own, and the
 // parameters go. Returns the result cell.
@@ -230,7 +242,7 @@ Cell *runcall(Cell *f, int base, int ncall, int ndef)
 	setcurrent();
 	if (debuglevel)
 		printf("start exec of %s, fp=%d\n", s, fp);
-	Cell *y = evalnode(f->body);
+	Cell *y = evalbody(f->body);
 	if (debuglevel)
 		printf("finished exec of %s, fp=%d\n", s, fp);
 
@@ -249,20 +261,22 @@ Cell *runcall(Cell *f, int base, int ncall, int ndef)
 }
 
 // A temporary argument becomes its parameter itself: what copyarg would
-// make of it, without the copy.
+// make of it, without the copy. A number owns no string, and says so
+// (F_NOFREE), so that its release costs nothing.
 Cell *adoptarg(Cell *x)
 {
 	numready(x);
+	x->subkind = S_COPY;
 	if (x->flags & F_STR) {
 		if (x->flags & F_NOFREE)
 			x->str = tostring(x->str);
+		x->flags &= ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
 	} else {
 		if (!(x->flags & F_NOFREE))
 			free(x->str);
 		x->str = nullptr;
+		x->flags = (x->flags & ~(F_CONST | F_FIELD | F_RECORD)) | F_NOFREE;
 	}
-	x->subkind = S_COPY;
-	x->flags &= ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
 	return x;
 }
 
@@ -344,6 +358,15 @@ Cell *callfast(Node *n)
 	int base = openparams(ndef);
 	int ncall = evalargsfast(n->opnd[1], base, s);
 	return runcall(f, base, ncall, ndef);
+}
+
+double callnum(Node *n)
+{
+	countstep();
+	Cell *z = callfast(n);
+	double v = numval(z);
+	tempfree(z);
+	return v;
 }
 
 // The current call's parameter i, numbered from 0.

@@ -66,8 +66,10 @@ static void choose(Node *n)
 		n->num = argnum;
 		return;
 	case CALL:
-		if (fastcallable(n))
+		if (fastcallable(n)) {
 			n->eval = callfast;
+			n->num = callnum;
+		}
 		return;
 	case INDEX:
 		n->eval = indexfast;
