@@ -40,7 +40,24 @@ inline double fmodulo(double x, double y)
 	return x - y * std::trunc(x / y);
 }
 // t op= v for the compound assignment of kind op.
-double compound(int kind, double t, double v);
+inline double compound(int kind, double t, double v)
+{
+	switch (kind) {
+	case ADDEQ: return t + v;
+	case SUBEQ: return t - v;
+	case MULTEQ: return t * v;
+	case DIVEQ:
+		if (v == 0)
+			fatal("division by zero in /=");
+		return t / v;
+	case MODEQ:
+		if (v == 0)
+			fatal("division by zero in %%=");
+		return fmodulo(t, v);
+	case POWEQ: return power(t, v);
+	}
+	fatal("illegal assignment operator %d", kind);
+}
 // The comparison of two numbers as strcmp orders: NaN compares equal.
 inline int ordernum(double l, double r)
 {

@@ -70,25 +70,6 @@ Cell *arithop(Node **a, int kind)
 	return numtemp(v);
 }
 
-double compound(int kind, double t, double v)
-{
-	switch (kind) {
-	case ADDEQ: return t + v;
-	case SUBEQ: return t - v;
-	case MULTEQ: return t * v;
-	case DIVEQ:
-		if (v == 0)
-			fatal("division by zero in /=");
-		return t / v;
-	case MODEQ:
-		if (v == 0)
-			fatal("division by zero in %%=");
-		return fmodulo(t, v);
-	case POWEQ: return power(t, v);
-	}
-	fatal("illegal assignment operator %d", kind);
-}
-
 // A temporary's own string (a concatenation, say) moves to a plain
 // variable instead of being copied and freed; this is what setsval would
 // leave, and it prints no trace, so only when not tracing.
