@@ -8,6 +8,10 @@ struct Node;
 
 // fastops.cpp: the choice for operator nodes (true when one was made).
 bool specialiseop(Node *n);
+// Does the node yield a fresh number, and nothing else? Arithmetic does,
+// so do index and the built-in functions but toupper and tolower, and so
+// does a number constant (which has no text of its own to read).
+bool numeric(const Node *n);
 
 // funcs.cpp: a parameter, and a call whose function is defined and given
 // no more arguments than it has parameters (fastcallable).

@@ -20,9 +20,8 @@ inline void enter(Node *n)
 	activenode = n;
 }
 
-// Does the node yield a fresh number, and nothing else? Arithmetic does,
-// so do index and the built-in functions but toupper and tolower, and so
-// does a number constant (which has no text of its own to read).
+} // namespace
+
 bool numeric(const Node *n)
 {
 	if (n == nullptr)
@@ -42,6 +41,8 @@ bool numeric(const Node *n)
 	}
 	return false;
 }
+
+namespace {
 
 template <int K>
 double arith(Node *n)

@@ -280,12 +280,28 @@ Cell *adoptarg(Cell *x)
 	return x;
 }
 
+// What adoptarg makes of a temporary holding the number v.
+Cell *numparam(double v)
+{
+	Cell *c = newtemp();
+	c->subkind = S_COPY;
+	c->str = nullptr;
+	c->num = v;
+	c->flags = F_NUM | F_NOFREE;
+	return c;
+}
+
 // evalargs without the trace, for callfast: at most ndef arguments.
 // Returns their count.
 int evalargsfast(Node *args, int base, const char *s)
 {
 	int i = 0;
 	for (Node *p = args; p; p = p->next, i++) {
+		// A constant's copy keeps its name (copyarg); a computed number has none.
+		if (!isvalue(p) && numeric(p)) {
+			paramstack[base + i] = {numparam(evalnum(p)), nullptr, true};
+			continue;
+		}
 		Cell *x = evalnode(p);
 		Param &pm = paramstack[base + i];
 		if (x->flags & (F_FUNC | F_ARRAY)) {
