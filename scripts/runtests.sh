@@ -2,7 +2,8 @@
 # Runs every test of one build directory: the unit tests of both builds,
 # the shell tests (manual page, install, scale-out example), then the
 # end-to-end cases against both programs and against krell with its pipes
-# emulated.
+# emulated, and once more against krell32 with its general evaluators only
+# (KRELL_GENERAL), which must give the same results as the lean ones.
 set -e
 dir=${1:-build}
 "$dir/unittests32" --gtest_brief=1 --gtest_shuffle
@@ -11,3 +12,4 @@ for t in man install scaleout; do
 	sh "tests/sh/$t.sh" "$dir"
 done
 "$dir/e2erun" --krell32 "$dir/krell32" --krell "$dir/krell" --dospipes "$dir/krell-dospipes" tests/e2e/*.t
+KRELL_GENERAL=1 "$dir/e2erun" --krell32 "$dir/krell32" tests/e2e/*.t

@@ -36,7 +36,18 @@ Node *nodealloc(int n)
 	Node *x = nodeblocks + (NODEBLOCK - nodesleft--);
 	x->nodeline = srcline;
 	x->nslots = n;
+	x->eval = evalgeneral;
+	x->num = numgeneral;
 	return x;
+}
+
+void eachnode(void (*f)(Node *))
+{
+	for (Node *b = nodeblocks; b != nullptr; b = b->next) {
+		int used = b == nodeblocks ? NODEBLOCK - nodesleft : NODEBLOCK;
+		for (int i = 1; i < used; i++)
+			f(b + i);
+	}
 }
 
 Node *mknode1(int k, Node *a)

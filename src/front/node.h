@@ -24,12 +24,24 @@ enum : int {
 
 enum : int { N_VALUE = 1, N_STAT = 2, N_EXPR = 3 };
 
+struct Node;
+// How a node is evaluated: its value as a cell (a statement: its own, not
+// its list's), or as a number where the receiver needs only that. Every
+// node starts with the general forms (evalgeneral, numgeneral, exec.cpp);
+// specialise (run/specialise.cpp) may give it leaner ones before the run.
+typedef Cell *(*Evaluator)(Node *n);
+typedef double (*NumEvaluator)(Node *n);
+Cell *evalgeneral(Node *n);
+double numgeneral(Node *n);
+
 struct Node {
 	int ncls;
 	Node *next;
 	plat::kint nodeline;   // 16 bits in the 16-bit build, as srcline
 	int kind;
 	int nslots;
+	Evaluator eval;
+	NumEvaluator num;
 	Node *opnd[4];
 };
 
@@ -52,6 +64,8 @@ inline bool isrecordnode(const Node *n)
 }
 
 Node *nodealloc(int n);
+// Every node of the program tree, in allocation order.
+void eachnode(void (*f)(Node *));
 Node *mknode1(int k, Node *a);
 Node *mknode2(int k, Node *a, Node *b);
 Node *mknode3(int k, Node *a, Node *b, Node *c);

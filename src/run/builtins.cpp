@@ -11,6 +11,8 @@
 #include "main/diag.h"
 #include "main/platform.h"
 #include "main/startup.h"
+#include "run/core.h"
+#include "run/fast.h"
 #include "run/handlers.h"
 #include "run/hold.h"
 #include "run/random.h"
@@ -65,19 +67,24 @@ static double systemop(Cell *x)
 	return system(getsval(x)) / 256.0;
 }
 
-// toupper and tolower: the copy is the result's own string, changed in
-// place; only ASCII letters change.
-static Cell *caseop(Cell *x, int code)
+// toupper and tolower change only ASCII letters.
+static void changecase(unsigned char *p, int code)
 {
-	Cell *y = newtemp();
-	setsval(y, getsval(x));
-	tempfree(x);
-	for (unsigned char *p = (unsigned char *)y->str; *p; p++) {
+	for (; *p; p++) {
 		if (code == B_TOUPPER && *p >= 'a' && *p <= 'z')
 			*p -= 'a' - 'A';
 		else if (code == B_TOLOWER && *p >= 'A' && *p <= 'Z')
 			*p += 'a' - 'A';
 	}
+}
+
+// The copy is the result's own string, changed in place.
+static Cell *caseop(Cell *x, int code)
+{
+	Cell *y = newtemp();
+	setsval(y, getsval(x));
+	tempfree(x);
+	changecase((unsigned char *)y->str, code);
 	return y;
 }
 
@@ -137,7 +144,22 @@ static Cell *strtemp(const char *s, int n)
 	return y;
 }
 
-Cell *substr(Node **a, int)
+// strtemp's result, its string made once and moved in.
+static Cell *ownedtemp(const char *s, int n)
+{
+	char *p = (char *)malloc((size_t)n + 1);
+	if (!p)
+		fatal("out of memory in substr");
+	memcpy(p, s, (size_t)n);
+	p[n] = 0;
+	Cell *y = newtemp();
+	y->str = p;
+	y->flags = F_STR;
+	return y;
+}
+
+// substr's text, made into a temporary by maketemp.
+static Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 {
 	// The string is read after the other operands ran (substr(s, s = 2)
 	// takes "2"); an element deleted meanwhile stays pinned until then.
@@ -153,7 +175,7 @@ Cell *substr(Node **a, int)
 		tempfree(y);
 		if (z)
 			tempfree(z);
-		return strtemp("", 0);
+		return maketemp("", 0);
 	}
 	// The arithmetic of the build's int (wrapping at 16 bits in krell).
 	int k = kintval(len + 1);
@@ -179,12 +201,18 @@ Cell *substr(Node **a, int)
 	// Wrapped 16-bit values can point outside s: take nothing then.
 	if (m < 1 || n < 0 || (size_t)m - 1 + (size_t)n > len)
 		n = 0;
-	Cell *r = strtemp(n ? s + m - 1 : "", n);
+	Cell *r = maketemp(n ? s + m - 1 : "", n);
 	tempfree(x);
 	return r;
 }
 
-Cell *strindex(Node **a, int)
+Cell *substr(Node **a, int)
+{
+	return substring(a, strtemp);
+}
+
+// index's position of t in s, 0 if none, as the build's int.
+static int position(Node **a)
 {
 	// s is taken before t is evaluated: index(x, x = "b") searches the
 	// old x.
@@ -194,7 +222,6 @@ Cell *strindex(Node **a, int)
 	const char *s = held.s;
 	Cell *y = evalnode(a[1]);
 	const char *t = getsval(y);
-	Cell *z = newtemp();
 	size_t pos = 0;
 	if (*s) {
 		const char *p = strstr(s, t);
@@ -203,6 +230,67 @@ Cell *strindex(Node **a, int)
 	}
 	tempfree(x);
 	tempfree(y);
-	setfval(z, kintval(pos));
+	return kintval(pos);
+}
+
+Cell *strindex(Node **a, int)
+{
+	Cell *z = newtemp();
+	setfval(z, position(a));
 	return z;
+}
+
+// The lean forms (fast.h): the same values, without the trace's setfval
+// and setsval and without copies nobody needs.
+
+double indexnum(Node *n)
+{
+	checkstack();
+	activenode = n;
+	return position(n->opnd);
+}
+
+Cell *indexfast(Node *n)
+{
+	return numtemp(indexnum(n));
+}
+
+// length(x) alone: no other argument to hold x against.
+double lengthnum(Node *n)
+{
+	checkstack();
+	activenode = n;
+	Cell *x = evalnode(n->opnd[1]);
+	int u = kintval(strlen(getsval(x)));
+	tempfree(x);
+	return u;
+}
+
+Cell *lengthfast(Node *n)
+{
+	return numtemp(lengthnum(n));
+}
+
+// toupper(x) and tolower(x) alone: a temporary holding just its own text
+// is changed in place instead of copied.
+Cell *casefast(Node *n)
+{
+	checkstack();
+	activenode = n;
+	Node **a = n->opnd;
+	int code = (int)ptoi(a[0]);
+	Cell *x = evalnode(a[1]);
+	if (x->subkind != S_TEMP || x->flags != F_STR)
+		return caseop(x, code);
+	x->num = 0;
+	changecase((unsigned char *)x->str, code);
+	return x;
+}
+
+// substr with its result made once, straight into the temporary.
+Cell *substrfast(Node *n)
+{
+	checkstack();
+	activenode = n;
+	return substring(n->opnd, ownedtemp);
 }

@@ -1,7 +1,10 @@
 // Helpers shared by the execution core and the operators: the lazy-record
 // check and the arithmetic both operators and compound assignment use.
 #pragma once
+#include <cmath>
 #include <cstddef>
+#include "front/node.h"
+#include "main/diag.h"
 #include "values/cell.h"
 #include "records/records.h"
 #include "run/run.h"
@@ -32,7 +35,55 @@ inline Cell *numtemp(double v)
 // platform's pow.
 double power(double x, double y);
 // x mod y with the sign of x; y is not 0.
-double fmodulo(double x, double y);
+inline double fmodulo(double x, double y)
+{
+	return x - y * std::trunc(x / y);
+}
+// t op= v for the compound assignment of kind op.
+inline double compound(int kind, double t, double v)
+{
+	switch (kind) {
+	case ADDEQ: return t + v;
+	case SUBEQ: return t - v;
+	case MULTEQ: return t * v;
+	case DIVEQ:
+		if (v == 0)
+			fatal("division by zero in /=");
+		return t / v;
+	case MODEQ:
+		if (v == 0)
+			fatal("division by zero in %%=");
+		return fmodulo(t, v);
+	case POWEQ: return power(t, v);
+	}
+	fatal("illegal assignment operator %d", kind);
+}
+// The comparison of two numbers as strcmp orders: NaN compares equal.
+inline int ordernum(double l, double r)
+{
+	double d = l - r;
+	return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
+// Does the relation of kind (LT, EQ, ...) hold for an ordering c?
+inline bool relation(int kind, int c)
+{
+	switch (kind) {
+	case EQ: return c == 0;
+	case NE: return c != 0;
+	case LT: return c < 0;
+	case LE: return c <= 0;
+	case GT: return c > 0;
+	case GE: return c >= 0;
+	}
+	fatal("unknown relational operator %d", kind);
+}
+// The comparison of two evaluated operands, released after; truecell or
+// falsecell.
+Cell *comparecells(Cell *l, Cell *y, int kind);
+// x = v once both are evaluated (v released); returns x.
+Cell *assigncell(Cell *x, Cell *v);
+// The fatal error of a concatenation too long for the build.
+[[noreturn]] void catspace(const char *l, const char *r);
 // Give a cell the value of another (both forms when it has both); false
 // when the source holds no value (an array or a function).
 bool copyvalue(Cell *to, Cell *from);

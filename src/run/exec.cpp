@@ -29,11 +29,9 @@ Cell *breakjump = &jumpcells[0], *continuejump = &jumpcells[1], *nextjump = &jum
      *nextfilejump = &jumpcells[3], *returnjump = &jumpcells[4];
 Node *activenode;
 
-// Evaluation stops with a fatal error when the machine stack reaches this
-// address (it grows downward); none until runall sets it.
-static char *stacklimit;
+char *stacklimit;
 
-[[noreturn]] static void toodeep()
+void toodeep()
 {
 	fatal("evaluation nested too deeply");
 }
@@ -86,21 +84,27 @@ static inline Cell *evalone(Node *n, int kind)
 	return x;
 }
 
-// An expression node, the common case: nothing but its value, in a frame
-// that keeps nothing across the handler's call.
-[[gnu::noinline]] static Cell *evalexpr(Node *n)
+// A node's own value by its kind's handler: every node's evaluator until
+// specialise gives it a leaner one, and for good when tracing.
+Cell *evalgeneral(Node *n)
 {
-	if ((char *)__builtin_frame_address(0) < stacklimit)
-		toodeep();
+	checkstack();
 	activenode = n;
-	return evalone(n, n->kind);
+	return evalone(n, statementkind(n));
+}
+
+double numgeneral(Node *n)
+{
+	Cell *x = evalnode(n);
+	double v = numval(x);
+	tempfree(x);
+	return v;
 }
 
 // A statement list: each statement in turn until a jump or the last.
 [[gnu::noinline]] static Cell *evalstatements(Node *n)
 {
-	if ((char *)__builtin_frame_address(0) < stacklimit)
-		toodeep();
+	checkstack();
 	for (;;) {
 		activenode = n;
 		if (n->ncls == N_VALUE) {
@@ -108,7 +112,7 @@ static inline Cell *evalone(Node *n, int kind)
 			lazyrecord(x);
 			return x;
 		}
-		Cell *x = evalone(n, statementkind(n));
+		Cell *x = n->eval(n);
 		if (n->ncls == N_EXPR || isjump(x) || n->next == nullptr)
 			return x;
 		tempfree(x);
@@ -122,7 +126,7 @@ Cell *dispatch(Node *n)
 	if (n == nullptr)
 		return truecell;
 	if (n->ncls == N_EXPR)
-		return evalexpr(n);
+		return n->eval(n);
 	return evalstatements(n);
 }
 
@@ -178,6 +182,7 @@ void runall(Node *root)
 	pthread_attr_t attr;
 	pthread_t tid;
 	RunJob job = {root, nullptr};
+	specialise();
 	bool threaded = pthread_attr_init(&attr) == 0;
 	if (threaded) {
 		threaded = pthread_attr_setstacksize(&attr, runstacksize) == 0 &&

@@ -10,6 +10,8 @@
 #include "main/diag.h"
 #include "main/platform.h"
 #include "main/startup.h"
+#include "run/core.h"
+#include "run/fast.h"
 #include "run/frames.h"
 #include "run/handlers.h"
 #include "run/run.h"
@@ -30,6 +32,19 @@ struct Param {
 
 Param *paramstack;
 int paramtop, paramcap;
+
+// The current call's parameters and their count (0 outside any call),
+// kept in step with framestack[fp] and paramstack for the lean reads of
+// parameters (argfast, argnum).
+Param *curparams;
+int curnargs;
+
+void setcurrent()
+{
+	const Frame &fr = framestack[fp];
+	curparams = paramstack + fr.params;
+	curnargs = fr.nargs;
+}
 
 // Calls nested on the machine stack now. A runaway recursion must end with
 // a message naming the function before the stack runs out: a level costs
@@ -55,6 +70,8 @@ void reserveparams(int n)
 		fatal("out of space for function parameters");
 	paramstack = p;
 	paramcap = ncap;
+	if (framestack != nullptr)
+		setcurrent();
 }
 
 // Frame 0 stands for the main program; calls use 1 upward.
@@ -67,7 +84,7 @@ void newstack(const char *s)
 	fp = 0;
 }
 
-void pushframe(const char *s)
+inline void pushframe(const char *s)
 {
 	if (fp + 1 >= framecap) {
 		Frame *f = (Frame *)realloc(framestack, sizeof(Frame) * (size_t)(framecap + 100));
@@ -96,6 +113,18 @@ Cell *receiver(Cell *x)
 	return nullptr;
 }
 
+// The parameter of a scalar argument: a copy, and who may receive the
+// array it becomes.
+Param byvalue(Cell *x)
+{
+	Cell *r = receiver(x);
+	Cell *c = copyarg(x);
+	// An element's name may be freed while the copy lives.
+	if (r == nullptr && (x->subkind == S_VAR || x->subkind == S_NONE))
+		c->name = nullptr;
+	return {c, r, true};
+}
+
 // Evaluate the arguments in the caller's frame into params[base...].
 void evalargs(Node *args, int base, int ndef, const char *s)
 {
@@ -116,16 +145,7 @@ void evalargs(Node *args, int base, int ndef, const char *s)
 			fatal("can't use function %s as argument in %s", x->name, s);
 		if (i < ndef) {
 			Param &pm = paramstack[base + i];
-			if (x->flags & F_ARRAY) {
-				pm = {x, nullptr, false};
-			} else {
-				Cell *r = receiver(x);
-				Cell *c = copyarg(x);
-				// An element's name may be freed while the copy lives.
-				if (r == nullptr && (x->subkind == S_VAR || x->subkind == S_NONE))
-					c->name = nullptr;
-				pm = {c, r, true};
-			}
+			pm = (x->flags & F_ARRAY) ? Param{x, nullptr, false} : byvalue(x);
 		}
 		tempfree(x);
 	}
@@ -161,7 +181,7 @@ bool freeparams(int base, int ndef, Cell *y)
 		if (c == y)
 			yparam = true;
 		c->subkind = S_TEMP;
-		freetemp(c);
+		tempfree(c);
 	}
 	return yparam;
 }
@@ -180,36 +200,38 @@ Cell *copyarg(Cell *x)
 	return c;
 }
 
-Cell *callfunc(Node **a, int)
-{
-	Cell *f = evalnode(a[0]);
-	const char *s = f->name;
-	if (!(f->flags & F_FUNC))
-		fatal("calling undefined function %s", s);
-	if (framestack == nullptr)
-		newstack(s);
-	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply", s);
-	DepthGuard depth;
-	int ncall = 0;
-	for (Node *p = a[1]; p; p = p->next)
-		ncall++;
-	int ndef = plat::toint(f->num);
-	if (debuglevel)
-		printf("calling %s, %d args (%d in defn), fp=%d\n", s, ncall, ndef, fp);
-	if (ncall > ndef)
-		warning("function %s called with %d args, uses only %d", s, ncall, ndef);
-	if (ncall + ndef > MAXARGS)
-		fatal("function %s has %d arguments, limit %d", s, ncall + ndef, MAXARGS);
+namespace {
 
-	// The parameters are reserved before the arguments run: a call inside
-	// an argument pushes its own above them.
+// Reserve the parameters of a call of ndef before its arguments run: a
+// call inside an argument pushes its own above them. Returns their base.
+int openparams(int ndef)
+{
 	int base = paramtop;
 	reserveparams(ndef);
 	for (int i = 0; i < ndef; i++)
 		paramstack[base + i] = {nullptr, nullptr, false};   // none yet (resetframes)
 	paramtop += ndef;
-	evalargs(a[1], base, ndef, s);
+	return base;
+}
+
+// A function's body: most are one statement, run as evalnode would run a
+// list of one, without the walk.
+inline Cell *evalbody(Node *b)
+{
+	if (b == nullptr || b->ncls != N_STAT || b->next != nullptr)
+		return evalnode(b);
+	countstep();
+	checkstack();
+	activenode = b;
+	return b->eval(b);
+}
+
+// The call proper once its arguments are parameters: the parameters left
+// out become locals, the body runs in a frame of its own, and the
+// parameters go. Returns the result cell.
+Cell *runcall(Cell *f, int base, int ncall, int ndef)
+{
+	const char *s = f->name;
 	for (int i = ncall; i < ndef; i++) {
 		Cell *c = newtemp();   // the empty string and 0, owning nothing
 		c->subkind = S_COPY;
@@ -218,9 +240,10 @@ Cell *callfunc(Node **a, int)
 
 	pushframe(s);
 	framestack[fp] = {ndef, f, base, newtemp()};
+	setcurrent();
 	if (debuglevel)
 		printf("start exec of %s, fp=%d\n", s, fp);
-	Cell *y = evalnode(f->body);
+	Cell *y = evalbody(f->body);
 	if (debuglevel)
 		printf("finished exec of %s, fp=%d\n", s, fp);
 
@@ -234,20 +257,174 @@ Cell *callfunc(Node **a, int)
 		printf("%s returns %g |%s| %o\n", s, z->num, (z->flags & F_STR) ? z->str : "",
 		       (unsigned)z->flags);
 	fp--;
+	setcurrent();
 	return z;
+}
+
+// A temporary argument becomes its parameter itself: what copyarg would
+// make of it, without the copy. A number owns no string, and says so
+// (F_NOFREE), so that its release costs nothing.
+Cell *adoptarg(Cell *x)
+{
+	numready(x);
+	x->subkind = S_COPY;
+	if (x->flags & F_STR) {
+		if (x->flags & F_NOFREE)
+			x->str = tostring(x->str);
+		x->flags &= ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
+	} else {
+		if (!(x->flags & F_NOFREE))
+			free(x->str);
+		x->str = nullptr;
+		x->flags = (x->flags & ~(F_CONST | F_FIELD | F_RECORD)) | F_NOFREE;
+	}
+	return x;
+}
+
+// What adoptarg makes of a temporary holding the number v.
+Cell *numparam(double v)
+{
+	Cell *c = newtemp();
+	c->subkind = S_COPY;
+	c->str = nullptr;
+	c->num = v;
+	c->flags = F_NUM | F_NOFREE;
+	return c;
+}
+
+// evalargs without the trace, for callfast: at most ndef arguments.
+// Returns their count.
+int evalargsfast(Node *args, int base, const char *s)
+{
+	int i = 0;
+	for (Node *p = args; p; p = p->next, i++) {
+		// A constant's copy keeps its name (copyarg); a computed number has none.
+		if (!isvalue(p) && numeric(p)) {
+			paramstack[base + i] = {numparam(evalnum(p)), nullptr, true};
+			continue;
+		}
+		Cell *x = evalnode(p);
+		Param &pm = paramstack[base + i];
+		if (x->flags & (F_FUNC | F_ARRAY)) {
+			if (x->flags & F_FUNC)
+				fatal("can't use function %s as argument in %s", x->name, s);
+			pm = {x, nullptr, false};
+		} else if (x->subkind == S_TEMP) {
+			pm = {adoptarg(x), nullptr, true};
+		} else {
+			pm = byvalue(x);
+		}
+	}
+	return i;
+}
+
+void checkdepth(const char *s)
+{
+	if (framestack == nullptr)
+		newstack(s);
+	if (calldepth >= MAXDEPTH)
+		fatal("function %s calls itself too deeply", s);
+}
+
+} // namespace
+
+Cell *callfunc(Node **a, int)
+{
+	Cell *f = evalnode(a[0]);
+	const char *s = f->name;
+	if (!(f->flags & F_FUNC))
+		fatal("calling undefined function %s", s);
+	checkdepth(s);
+	DepthGuard depth;
+	int ncall = 0;
+	for (Node *p = a[1]; p; p = p->next)
+		ncall++;
+	int ndef = plat::toint(f->num);
+	if (debuglevel)
+		printf("calling %s, %d args (%d in defn), fp=%d\n", s, ncall, ndef, fp);
+	if (ncall > ndef)
+		warning("function %s called with %d args, uses only %d", s, ncall, ndef);
+	if (ncall + ndef > MAXARGS)
+		fatal("function %s has %d arguments, limit %d", s, ncall + ndef, MAXARGS);
+	int base = openparams(ndef);
+	evalargs(a[1], base, ndef, s);
+	return runcall(f, base, ncall, ndef);
+}
+
+bool fastcallable(Node *call)
+{
+	Node *fn = call->opnd[0];
+	if (!isvalue(fn) || !(leafcell(fn)->flags & F_FUNC))
+		return false;
+	int ncall = 0;
+	for (Node *p = call->opnd[1]; p; p = p->next)
+		ncall++;
+	int ndef = plat::toint(leafcell(fn)->num);
+	return ncall <= ndef && ncall + ndef <= MAXARGS;
+}
+
+Cell *callfast(Node *n)
+{
+	checkstack();
+	activenode = n;
+	Cell *f = evalnode(n->opnd[0]);
+	const char *s = f->name;
+	checkdepth(s);
+	DepthGuard depth;
+	int ndef = plat::toint(f->num);
+	int base = openparams(ndef);
+	int ncall = evalargsfast(n->opnd[1], base, s);
+	return runcall(f, base, ncall, ndef);
+}
+
+double callnum(Node *n)
+{
+	countstep();
+	Cell *z = callfast(n);
+	double v = numval(z);
+	tempfree(z);
+	return v;
+}
+
+// The current call's parameter i, numbered from 0.
+static inline Cell *paramcell(int i)
+{
+	if (framestack == nullptr || fp == 0)
+		fatal("can't happen: parameter %d used outside a function", i + 1);
+	const Frame &fr = framestack[fp];
+	if (debuglevel)
+		printf("arg(%d), fp->nargs=%d\n", i, fr.nargs);
+	if (i + 1 > fr.nargs)
+		fatal("argument #%d of function %s was not supplied", i + 1, fr.callee->name);
+	return paramstack[fr.params + i].cell;
 }
 
 Cell *arg(Node **a, int)
 {
-	int n = (int)ptoi(a[0]);
-	if (framestack == nullptr || fp == 0)
-		fatal("can't happen: parameter %d used outside a function", n + 1);
-	const Frame &fr = framestack[fp];
-	if (debuglevel)
-		printf("arg(%d), fp->nargs=%d\n", n, fr.nargs);
-	if (n + 1 > fr.nargs)
-		fatal("argument #%d of function %s was not supplied", n + 1, fr.callee->name);
-	return paramstack[fr.params + n].cell;
+	return paramcell((int)ptoi(a[0]));
+}
+
+// paramcell without the trace, straight from the current parameters.
+static inline Cell *argcell(const Node *n)
+{
+	int i = (int)ptoi(n->opnd[0]);
+	if ((unsigned)i < (unsigned)curnargs) [[likely]]
+		return curparams[i].cell;
+	return paramcell(i);
+}
+
+Cell *argfast(Node *n)
+{
+	activenode = n;
+	Cell *x = argcell(n);
+	lazyrecord(x);
+	return x;
+}
+
+double argnum(Node *n)
+{
+	activenode = n;
+	return numval(argcell(n));
 }
 
 // A fatal error can leave calls unfinished: their parameters' own values
@@ -270,4 +447,6 @@ void resetframes()
 	fp = 0;
 	paramtop = 0;
 	calldepth = 0;
+	curparams = nullptr;
+	curnargs = 0;
 }

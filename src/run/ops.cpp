@@ -37,11 +37,6 @@ double power(double x, double y)
 	return mathresult(std::pow(x, y), "pow");
 }
 
-double fmodulo(double x, double y)
-{
-	return x - y * std::trunc(x / y);
-}
-
 Cell *arithop(Node **a, int kind)
 {
 	Cell *x = evalnode(a[0]);
@@ -75,25 +70,6 @@ Cell *arithop(Node **a, int kind)
 	return numtemp(v);
 }
 
-static double compound(int kind, double t, double v)
-{
-	switch (kind) {
-	case ADDEQ: return t + v;
-	case SUBEQ: return t - v;
-	case MULTEQ: return t * v;
-	case DIVEQ:
-		if (v == 0)
-			fatal("division by zero in /=");
-		return t / v;
-	case MODEQ:
-		if (v == 0)
-			fatal("division by zero in %%=");
-		return fmodulo(t, v);
-	case POWEQ: return power(t, v);
-	}
-	fatal("illegal assignment operator %d", kind);
-}
-
 // A temporary's own string (a concatenation, say) moves to a plain
 // variable instead of being copied and freed; this is what setsval would
 // leave, and it prints no trace, so only when not tracing.
@@ -115,6 +91,18 @@ static bool movestring(Cell *x, Cell *v)
 	return true;
 }
 
+Cell *assigncell(Cell *x, Cell *v)
+{
+	// A variable assigned to itself is left alone; a field or the
+	// record is really assigned (the record is rebuilt or re-split).
+	if (x != v || (x->flags & (F_FIELD | F_RECORD))) {
+		if (!movestring(x, v) && !copyvalue(x, v))
+			notscalar(v, "read value of");
+	}
+	tempfree(v);
+	return x;
+}
+
 // The value is evaluated before the target, and read after it.
 Cell *assignop(Node **a, int kind)
 {
@@ -122,16 +110,8 @@ Cell *assignop(Node **a, int kind)
 	HeldCell h(a[1], v);
 	Cell *x = evalnode(a[0]);
 	lazyrecord(v);
-	if (kind == ASSIGN) {
-		// A variable assigned to itself is left alone; a field or the
-		// record is really assigned (the record is rebuilt or re-split).
-		if (x != v || (x->flags & (F_FIELD | F_RECORD))) {
-			if (!movestring(x, v) && !copyvalue(x, v))
-				notscalar(v, "read value of");
-		}
-		tempfree(v);
-		return x;
-	}
+	if (kind == ASSIGN)
+		return assigncell(x, v);
 	double t = numval(x);
 	double r = compound(kind, t, numval(v));
 	tempfree(v);
@@ -155,36 +135,30 @@ Cell *incdec(Node **a, int kind)
 }
 
 // Numeric only when both cells hold a number now; NaN compares equal.
-Cell *compare(Node **a, int kind)
+Cell *comparecells(Cell *l, Cell *y, int kind)
 {
-	Cell *l = evalnode(a[0]);
-	HeldCell h(a[0], l);
-	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);
 	numready(l);
 	numready(y);
 	int c;
 	if (l->flags & y->flags & F_NUM) {
-		double d = l->num - y->num;
-		c = d < 0 ? -1 : d > 0 ? 1 : 0;
+		c = ordernum(l->num, y->num);
 	} else {
 		const char *ls = getsval(l);
 		c = strcmp(ls, getsval(y));
 	}
 	tempfree(l);
 	tempfree(y);
-	bool t;
-	switch (kind) {
-	case EQ: t = c == 0; break;
-	case NE: t = c != 0; break;
-	case LT: t = c < 0; break;
-	case LE: t = c <= 0; break;
-	case GT: t = c > 0; break;
-	case GE: t = c >= 0; break;
-	default: fatal("unknown relational operator %d", kind);
-	}
-	return t ? truecell : falsecell;
+	return relation(kind, c) ? truecell : falsecell;
+}
+
+Cell *compare(Node **a, int kind)
+{
+	Cell *l = evalnode(a[0]);
+	HeldCell h(a[0], l);
+	Cell *y = evalnode(a[1]);
+	return comparecells(l, y, kind);
 }
 
 Cell *logical(Node **a, int kind)
@@ -212,7 +186,7 @@ Cell *logical(Node **a, int kind)
 	return t ? truecell : falsecell;
 }
 
-[[noreturn]] static void catspace(const char *l, const char *r)
+[[noreturn]] void catspace(const char *l, const char *r)
 {
 	fatal("out of space concatenating %.15s... and %.15s...", l, r);
 }

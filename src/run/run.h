@@ -18,30 +18,85 @@ inline void countstep() { if (stephook) stephook(); }
 inline void countstep() {}
 #endif
 
-// Everything but a value leaf: the handler of the node's kind, and the
+// Evaluation stops with a fatal error when the machine stack reaches
+// stacklimit (it grows downward); none until runall sets it. Every
+// evaluator of a node that has operands checks on entry.
+extern char *stacklimit;
+[[noreturn]] void toodeep();
+[[gnu::always_inline]] inline void checkstack()
+{
+	if ((char *)__builtin_frame_address(0) < stacklimit) [[unlikely]]
+		toodeep();
+}
+
+// Everything but a value leaf or an expression: nothing (true) and the
 // walk down a statement list.
 Cell *dispatch(Node *n);
 // A stale field or record read as a leaf: split or rebuilt first.
 void freshleaf(Cell *x);
 
 // A value leaf (a constant, a variable, $0) is its own cell: evaluated in
-// place, without a call; everything else goes to its handler.
+// place, without a call; an expression goes to its evaluator.
 inline Cell *evalnode(Node *n)
 {
-	if (n != nullptr && n->ncls == N_VALUE) {
-		activenode = n;
-		Cell *x = leafcell(n);
-		if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
-			freshleaf(x);
-		return x;
+	if (n != nullptr) {
+		if (n->ncls == N_VALUE) {
+			activenode = n;
+			Cell *x = leafcell(n);
+			if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
+				freshleaf(x);
+			return x;
+		}
+		if (n->ncls == N_EXPR) {
+			countstep();
+			return n->eval(n);
+		}
 	}
 	return dispatch(n);
 }
+
+// The number an expression yields, for a receiver that reads nothing else
+// (an operand of arithmetic): nodes that compute a number need no
+// temporary to hand it over.
+inline double evalnum(Node *n)
+{
+	if (n->ncls == N_VALUE) {
+		activenode = n;
+		return numval(leafcell(n));
+	}
+	return n->num(n);
+}
 void runall(Node *root);
-Cell *newtemp();
+// Give the tree's nodes their lean evaluators (specialise.cpp).
+void specialise();
+// The pool of temporaries (temps.cpp): the free cells, what a new one
+// holds (the empty string and 0, owning nothing), and a new block.
+extern Cell *tempfreelist;
+extern const Cell tempproto;
+void refilltemps();
+inline Cell *newtemp()
+{
+	if (tempfreelist == nullptr) [[unlikely]]
+		refilltemps();
+	Cell *x = tempfreelist;
+	tempfreelist = x->next;
+	*x = tempproto;
+	return x;
+}
 void freetemp(Cell *c);
-// The release-if-temporary rule.
-inline void tempfree(Cell *c) { if (c->subkind == S_TEMP) freetemp(c); }
+// The release-if-temporary rule; a cell that owns nothing goes straight
+// back to the pool.
+inline void tempfree(Cell *c)
+{
+	if (c->subkind != S_TEMP)
+		return;
+	if ((c->flags & F_NOFREE) && c != tempfreelist) {
+		c->next = tempfreelist;
+		tempfreelist = c;
+		return;
+	}
+	freetemp(c);
+}
 inline bool isjump(const Cell *c) { return c->kind == K_JUMP; }
 inline bool istrue(const Cell *c) { return c->subkind == S_TRUE; }
 

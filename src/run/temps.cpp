@@ -1,6 +1,7 @@
 // The pool of temporary cells. Cells come in blocks of 100 that are never
 // given back; a released cell goes on the head of tempfreelist, so releasing
-// the same cell twice in a row is caught at once.
+// the same cell twice in a row is caught at once. Taking one and giving
+// back one that owns no string are inline (run.h).
 #include <cstdio>
 #include <cstdlib>
 #include "main/diag.h"
@@ -10,10 +11,10 @@
 
 static constexpr int TEMPBLOCK = 100;
 static char emptystr[1] = "";
-static const Cell tempproto = {K_CELL, S_TEMP, nullptr, {emptystr}, 0.0, F_NUM | F_STR | F_NOFREE, nullptr};
-static Cell *tempfreelist;
+const Cell tempproto = {K_CELL, S_TEMP, nullptr, {emptystr}, 0.0, F_NUM | F_STR | F_NOFREE, nullptr};
+Cell *tempfreelist;
 
-static void refill()
+void refilltemps()
 {
 	Cell *block = static_cast<Cell *>(calloc(TEMPBLOCK, sizeof(Cell)));
 	if (block == nullptr)
@@ -21,16 +22,6 @@ static void refill()
 	for (int i = 0; i < TEMPBLOCK - 1; i++)
 		block[i].next = &block[i + 1];
 	tempfreelist = block;
-}
-
-Cell *newtemp()
-{
-	if (tempfreelist == nullptr)
-		refill();
-	Cell *x = tempfreelist;
-	tempfreelist = x->next;
-	*x = tempproto;
-	return x;
 }
 
 void freetemp(Cell *x)

@@ -1,0 +1,35 @@
+// The lean evaluators specialise gives the commonest node shapes. Each
+// does what its kind's handler does, in the same order and with the same
+// active node for messages, only with less on the way.
+#pragma once
+
+struct Cell;
+struct Node;
+
+// fastops.cpp: the choice for operator nodes (true when one was made).
+bool specialiseop(Node *n);
+// Does the node yield a fresh number, and nothing else? Arithmetic does,
+// so do index and the built-in functions but toupper and tolower, and so
+// does a number constant (which has no text of its own to read).
+bool numeric(const Node *n);
+
+// funcs.cpp: a parameter, and a call whose function is defined and given
+// no more arguments than it has parameters (fastcallable).
+Cell *argfast(Node *n);
+double argnum(Node *n);
+bool fastcallable(Node *call);
+Cell *callfast(Node *n);
+double callnum(Node *n);
+
+// catchain.cpp: a concatenation, and the assignment of one.
+bool iscat(const Node *n);
+Cell *catfast(Node *n);
+Cell *assigncat(Node *n);
+
+// builtins.cpp: index, length(x), toupper(x) and tolower(x), substr.
+double indexnum(Node *n);
+Cell *indexfast(Node *n);
+double lengthnum(Node *n);
+Cell *lengthfast(Node *n);
+Cell *casefast(Node *n);
+Cell *substrfast(Node *n);

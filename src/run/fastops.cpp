@@ -1,0 +1,308 @@
+// Lean evaluators of operators: arithmetic that hands its numbers up
+// without temporaries, comparisons that need not hold their left operand,
+// and assignments of a number. Each is chosen only where it gives what
+// the kind's handler gives (ops.cpp), with the operands evaluated, read
+// and converted in the same order.
+#include "front/node.h"
+#include "main/diag.h"
+#include "run/core.h"
+#include "run/fast.h"
+#include "run/frames.h"
+#include "run/run.h"
+#include "values/cell.h"
+
+namespace {
+
+// The entry of an evaluator of a node with operands.
+inline void enter(Node *n)
+{
+	checkstack();
+	activenode = n;
+}
+
+} // namespace
+
+bool numeric(const Node *n)
+{
+	if (n == nullptr)
+		return false;
+	if (isvalue(n)) {
+		const Cell *c = leafcell(n);
+		return c->subkind == S_CONST && (c->flags & (F_NUM | F_STR)) == F_NUM;
+	}
+	switch (n->kind) {
+	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS:
+	case INDEX:
+		return true;
+	case BLTIN: {
+		int code = (int)ptoi(n->opnd[0]);
+		return code != B_TOUPPER && code != B_TOLOWER;
+	}
+	}
+	return false;
+}
+
+namespace {
+
+template <int K>
+double arith(Node *n)
+{
+	countstep();
+	enter(n);
+	double l = evalnum(n->opnd[0]);
+	if constexpr (K == UMINUS) {
+		return -l;
+	} else {
+		double r = evalnum(n->opnd[1]);
+		if constexpr (K == ADD)
+			return l + r;
+		if constexpr (K == MINUS)
+			return l - r;
+		if constexpr (K == MULT)
+			return l * r;
+		if constexpr (K == DIVIDE) {
+			if (r == 0)
+				fatal("division by zero");
+			return l / r;
+		}
+		if constexpr (K == MOD) {
+			if (r == 0)
+				fatal("division by zero in mod");
+			return fmodulo(l, r);
+		}
+		if constexpr (K == POWER)
+			return power(l, r);
+	}
+}
+
+template <int K>
+Cell *arithcell(Node *n)
+{
+	return numtemp(arith<K>(n));
+}
+
+// Two numbers compared: no cell on either side.
+template <int K>
+Cell *comparenum(Node *n)
+{
+	enter(n);
+	double l = evalnum(n->opnd[0]);
+	double r = evalnum(n->opnd[1]);
+	return relation(K, ordernum(l, r)) ? truecell : falsecell;
+}
+
+// A leaf on the right cannot change the left operand while it is read.
+template <int K>
+Cell *compareleaf(Node *n)
+{
+	enter(n);
+	Cell *l = evalnode(n->opnd[0]);
+	Cell *y = evalnode(n->opnd[1]);
+	// Two plain numbers, with nothing to split, rebuild or test first.
+	constexpr int unsettled = F_NUMQ | F_FIELD | F_RECORD;
+	if (((l->flags | y->flags) & unsettled) == 0 && (l->flags & y->flags & F_NUM)) {
+		bool t = relation(K, ordernum(l->num, y->num));
+		tempfree(l);
+		return t ? truecell : falsecell;
+	}
+	return comparecells(l, y, K);
+}
+
+// target = number: a fresh number is never the target itself.
+Cell *assignnum(Node *n)
+{
+	enter(n);
+	double v = evalnum(n->opnd[1]);
+	Cell *x = evalnode(n->opnd[0]);
+	setnum(x, v);
+	return x;
+}
+
+// target op= value, the value a fresh number or the target a leaf (whose
+// evaluation changes nothing the value's reading could see).
+template <int K>
+Cell *compoundop(Node *n)
+{
+	enter(n);
+	double v = evalnum(n->opnd[1]);
+	Cell *x = evalnode(n->opnd[0]);
+	double t = numval(x);
+	setnum(x, compound(K, t, v));
+	return x;
+}
+
+// ++ and -- as their handler does them; a statement x++ runs as ++x.
+template <int K>
+Cell *incdecfast(Node *n)
+{
+	enter(n);
+	Cell *x = evalnode(n->opnd[0]);
+	double v = numval(x);
+	constexpr double k = K == PREINCR || K == POSTINCR ? 1 : -1;
+	if constexpr (K == PREINCR || K == PREDECR) {
+		setnum(x, v + k);
+		return x;
+	} else {
+		Cell *z = numtemp(v);
+		setnum(x, v + k);
+		tempfree(x);
+		return z;
+	}
+}
+
+Evaluator incdec(const Node *n)
+{
+	bool stat = n->ncls == N_STAT;
+	switch (n->kind) {
+	case PREINCR: return incdecfast<PREINCR>;
+	case PREDECR: return incdecfast<PREDECR>;
+	case POSTINCR: return stat ? incdecfast<PREINCR> : incdecfast<POSTINCR>;
+	case POSTDECR: return stat ? incdecfast<PREDECR> : incdecfast<POSTDECR>;
+	}
+	return nullptr;
+}
+
+// ?: as its handler does it; its number is its chosen operand's.
+Node *choosebranch(Node *n)
+{
+	enter(n);
+	Cell *x = evalnode(n->opnd[0]);
+	if (istrue(x))
+		return n->opnd[1];
+	tempfree(x);
+	return n->opnd[2];
+}
+
+Cell *ternaryfast(Node *n)
+{
+	return evalnode(choosebranch(n));
+}
+
+double ternarynum(Node *n)
+{
+	countstep();
+	return evalnum(choosebranch(n));
+}
+
+// return: a number goes to the result cell without a temporary, through
+// any ?: that chooses it.
+Cell *returnfast(Node *n)
+{
+	enter(n);
+	Node *e = n->opnd[0];
+	if (e == nullptr)
+		return returnjump;
+	while (e->ncls == N_EXPR && e->kind == CONDEXPR) {
+		countstep();
+		e = choosebranch(e);
+	}
+	if (numeric(e)) {
+		setnum(frameresult(), evalnum(e));
+		return returnjump;
+	}
+	Cell *x = evalnode(e);
+	if (!copyvalue(frameresult(), x))
+		fatal("bad type variable %d", x->flags);
+	tempfree(x);
+	return returnjump;
+}
+
+struct Choice {
+	Evaluator eval;
+	NumEvaluator num;
+};
+
+template <int K>
+constexpr Choice arithchoice = {arithcell<K>, arith<K>};
+
+Choice arithmetic(int kind)
+{
+	switch (kind) {
+	case ADD: return arithchoice<ADD>;
+	case MINUS: return arithchoice<MINUS>;
+	case MULT: return arithchoice<MULT>;
+	case DIVIDE: return arithchoice<DIVIDE>;
+	case MOD: return arithchoice<MOD>;
+	case POWER: return arithchoice<POWER>;
+	case UMINUS: return arithchoice<UMINUS>;
+	}
+	return {nullptr, nullptr};
+}
+
+template <int K>
+constexpr Evaluator comparechoice[2] = {compareleaf<K>, comparenum<K>};
+
+Evaluator comparison(int kind, bool bothnum)
+{
+	switch (kind) {
+	case EQ: return comparechoice<EQ>[bothnum];
+	case NE: return comparechoice<NE>[bothnum];
+	case LT: return comparechoice<LT>[bothnum];
+	case LE: return comparechoice<LE>[bothnum];
+	case GT: return comparechoice<GT>[bothnum];
+	case GE: return comparechoice<GE>[bothnum];
+	}
+	return nullptr;
+}
+
+Evaluator assignment(int kind)
+{
+	switch (kind) {
+	case ADDEQ: return compoundop<ADDEQ>;
+	case SUBEQ: return compoundop<SUBEQ>;
+	case MULTEQ: return compoundop<MULTEQ>;
+	case DIVEQ: return compoundop<DIVEQ>;
+	case MODEQ: return compoundop<MODEQ>;
+	case POWEQ: return compoundop<POWEQ>;
+	}
+	return nullptr;
+}
+
+} // namespace
+
+bool specialiseop(Node *n)
+{
+	Node **a = n->opnd;
+	Evaluator e = nullptr;
+	switch (n->kind) {
+	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS: {
+		Choice c = arithmetic(n->kind);
+		n->num = c.num;
+		e = c.eval;
+		break;
+	}
+	case EQ: case NE: case LT: case LE: case GT: case GE:
+		if (numeric(a[0]) && numeric(a[1]))
+			e = comparison(n->kind, true);
+		else if (a[1] != nullptr && isvalue(a[1]))
+			e = comparison(n->kind, false);
+		break;
+	case PREINCR: case PREDECR: case POSTINCR: case POSTDECR:
+		e = incdec(n);
+		break;
+	case CONDEXPR:
+		n->num = ternarynum;
+		e = ternaryfast;
+		break;
+	case RETURN:
+		e = returnfast;
+		break;
+	case CAT:
+		e = catfast;
+		break;
+	case ASSIGN:
+		if (numeric(a[1]))
+			e = assignnum;
+		else if (a[1] != nullptr && iscat(a[1]))
+			e = assigncat;
+		break;
+	case ADDEQ: case SUBEQ: case MULTEQ: case DIVEQ: case MODEQ: case POWEQ:
+		if (numeric(a[1]) || (a[0] != nullptr && isvalue(a[0])))
+			e = assignment(n->kind);
+		break;
+	}
+	if (e == nullptr)
+		return false;
+	n->eval = e;
+	return true;
+}

@@ -1,0 +1,87 @@
+# Expressions of the shapes the evaluator gives lean forms (arithmetic,
+# comparisons against a leaf, numbers and concatenations assigned, calls,
+# return through ?:, the string built-ins), with the values that make
+# those forms differ from the general ones if they cut a corner: numeric
+# text, uninitialised values, CONVFMT, fields, elements and recursion.
+# `make test` runs every case a second time with KRELL_GENERAL set.
+
+=== comparisons-take-numbers-only-where-both-are
+prog: { print ($1 == 10), ($2 > 5), ($3 == 10), ($1 < "2"), (x < 1), (x "" < 1) }
+stdin: 1e1 abc 010
+out: 1 1 1 1 1 1
+
+=== uninitialised-values-through-arithmetic-and-text
+prog: BEGIN { print x + 0, length(x), (x "" == ""), (x == 0), (x == ""), "3x" * 2, u++ + ++u }
+out: 0 0 1 1 1 6 2
+
+=== increments-as-values-and-as-statements
+prog: BEGIN { i = 5; j = i++ + i++; print i, j; i++; print i; k = i--; print k, i }
+out<<END
+7 11
+8
+8 7
+END
+
+=== concatenation-assigned-converts-numbers-by-convfmt
+prog: BEGIN { CONVFMT = "%.2f"; x = 3.14159; s = x; s = s "|" x; print s; n = 7; n = n "" n; print n + 1 }
+out<<END
+3.14|3.14
+78
+END
+
+=== concatenation-assigned-to-field-element-and-itself
+prog: { $2 = $1 "-" $3; print; print NF; a[1] = "x"; a[1] = a[1] a[1] "y"; print a[1]; s = "ab"; s = s s s; print s }
+stdin: a b c
+out<<END
+a a-c c
+3
+xxy
+ababab
+END
+
+=== long-concatenations-keep-every-byte
+prog: BEGIN { s = "0123456789"; for (i = 0; i < 6; i++) s = s s "-"; print length(s), substr(s, 695) }
+out: 703 789------
+
+=== case-functions-leave-their-argument
+prog: BEGIN { s = "abc"; t = toupper(s); print s, t, toupper(substr(s, 2)), tolower("X" s) }
+out: abc ABC BC xabc
+
+=== length-and-index-as-numbers
+prog: { n += length($0); if (index($0, "b") > 1) m++; q += index($0, "c") + length(substr($0, 2, 2)) } END { print n, m + 0, q }
+stdin<<END
+abc
+ba
+cb
+END
+out: 7 2 8
+
+=== calls-with-string-temporaries-and-missing-arguments
+prog<<END
+function r(s, n) { return n ? r(s "x", n - 1) : s }
+function f(a, b, c) { c = a + b; return c }
+function g(s, t) { t = s; s = s "!"; return s t }
+BEGIN { print r("", 5), f(1, 2), f(1), g("a" "b") }
+END
+out: xxxxx 3 1 ab!ab
+
+=== return-through-conditional-keeps-the-chosen-type
+prog<<END
+function f(n) { return n > 0 ? n "" : -n }
+BEGIN { x = f(3); y = f(-2); print x, y, (x < 10), (y < 10) }
+END
+out: 3 2 0 1
+
+=== recursion-with-arithmetic-arguments
+prog: function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2) } BEGIN { print fib(20), fib(1.5) }
+out: 6765 1.5
+
+=== division-by-zero-reports-its-line
+prog<<END
+BEGIN {
+	x = 0
+	y = 1 + 2 / x
+}
+END
+err~: division by zero\n source line number 3
+status: 2
