@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	return 0;
 }
 
-// The reference's copy of the parse tree; frees the tree.
+// The reference's copy of the parse tree.
 static int copytree(Node *n, Ref *ref)
 {
 	RNode k = {Empty, 0, "", "", -1, -1};
@@ -28,7 +28,6 @@ static int copytree(Node *n, Ref *ref)
 		const char *cl = reinterpret_cast<const char *>(n->opnd[1]);
 		k.kind = *cl == 0 && n->kind == CCL ? Empty : n->kind == CCL ? Ccl : Nccl;
 		k.cl = cl;
-		free(n->opnd[1]);
 		break;
 	}
 	case STAR: case PLUS: case QUEST:
@@ -43,7 +42,6 @@ static int copytree(Node *n, Ref *ref)
 	default:
 		abort();     // a kind the reference does not know
 	}
-	free(n);
 	ref->t.push_back(k);
 	return (int)ref->t.size() - 1;
 }
@@ -94,6 +92,7 @@ static void compare(const std::string &re, const char *s)
 		return;
 	Ref ref;
 	int root = copytree(reparse(re.c_str()), &ref);
+	freerenodes();
 	ref.subject(s);
 	check(ref.rematch(root) == (any != 0));
 	for (int held = 0; held <= 1; held++) {
