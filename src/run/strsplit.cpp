@@ -18,63 +18,19 @@
 
 namespace {
 
-// Pieces are copied here to be terminated; the buffer is reused by every
-// call (only setsymtab, which runs no program code, reads it).
-char *piecebuf;
-size_t piecesize;
-
+// The pieces go straight into the array's table (pushelem), which keeps
+// their texts in blocks of its own: a split into an array emptied on every
+// record then allocates nothing.
 struct Filler {
 	Symtab *tab;
 	int n = 0;
 
-	void store(const char *text, bool numeric)
-	{
-		storeas(text, numeric, numeric ? numvalue(text) : 0.0);
-	}
-
-	void storenum(const char *text, double v) { storeas(text, true, v); }
-
-	void storeas(const char *text, bool numeric, double v)
-	{
-		char name[16], *p = name + sizeof name;
-		*--p = '\0';
-		for (unsigned k = (unsigned)++n; k; k /= 10)
-			*--p = (char)('0' + k % 10);
-		if (numeric)
-			setsymtab(p, text, v, F_STR | F_NUM, tab);
-		else
-			setsymtab(p, text, 0.0, F_STR, tab);
-	}
-
-	// Most numeric pieces are short runs of digits, exact in a double.
-	static double numvalue(const char *t)
-	{
-		double v = 0;
-		int i = 0;
-		for (; i < 15 && t[i] >= '0' && t[i] <= '9'; i++)
-			v = v * 10 + (t[i] - '0');
-		return t[i] == '\0' && i > 0 ? v : numprefix(t, nullptr);
-	}
-
-	// Store len bytes at p as the next element.
+	// Store len bytes at p as the next element. A piece is numeric exactly
+	// as a field is: the same quick test.
 	void add(const char *p, size_t len)
 	{
-		if (len + 1 > piecesize) {
-			size_t size = len + 1 > 2 * piecesize ? len + 1 : 2 * piecesize;
-			char *nb = (char *)realloc(piecebuf, size);
-			if (nb == nullptr)
-				fatal("out of memory in split");
-			piecebuf = nb;
-			piecesize = size;
-		}
-		memcpy(piecebuf, p, len);
-		piecebuf[len] = '\0';
-		// A piece is numeric exactly as a field is: the same quick test.
-		double v;
-		if (fieldnumber(piecebuf, &v))
-			storenum(piecebuf, v);
-		else
-			store(piecebuf, false);
+		pushelem(tab, p, len, fieldnumber);
+		n++;
 	}
 };
 
@@ -123,11 +79,8 @@ void splitblank(Filler &fl, const char *s)
 
 void splitchars(Filler &fl, const char *s)
 {
-	char one[2] = {0, 0};
-	for (; *s; s++) {
-		one[0] = *s;
-		fl.store(one, *s >= '0' && *s <= '9');
-	}
+	for (; *s; s++)
+		fl.add(s, 1);
 }
 
 void splitchar(Filler &fl, char sep, const char *s)

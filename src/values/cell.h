@@ -2,6 +2,7 @@
 // once; F_NUM and F_STR say which is current. A cell owns its string exactly
 // when F_STR is set and F_NOFREE is clear.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "main/startup.h"
 
@@ -22,9 +23,12 @@ enum : uint8_t {
 	S_EXIT = 21, S_NEXT = 22, S_BREAK = 23, S_CONT = 24, S_RET = 25, S_NEXTFILE = 26,
 };
 
+// flags sits beside kind and subkind so that a cell takes 40 bytes: arrays
+// of millions of elements are mostly cells.
 struct Cell {
 	uint8_t kind;
 	uint8_t subkind;
+	int flags;
 	char *name;
 	union {
 		char *str;     // the string value
@@ -32,14 +36,29 @@ struct Cell {
 		Node *body;    // F_FUNC: first statement of the body (num: parameter count)
 	};
 	double num;
-	int flags;
 	Cell *next;
 };
 
+struct DenseRun;
+struct TextBlock;
+
+// A table's order is that of its buckets: upward, each chain newest first.
+// Elements named 1, 2, 3 ... made in that order (split, a[NR]) are kept in
+// runs of their own and linked into the buckets only when something needs
+// the order or a name of another form comes (linkall): the buckets then
+// look exactly as if every element had been inserted one by one.
 struct Symtab {
 	int count;
 	int size;
 	Cell **buckets;
+	bool linked;        // every element is in the buckets
+	bool kept;          // a cell of the runs was taken out while held: the runs outlive the table
+	int ndense;         // cells of the runs in use
+	int nruns;
+	DenseRun **runs;
+	TextBlock *text;    // the texts of elements filled in place (split)
+	Cell **index;       // 16-bit build: names to cells, once chains grow long
+	int icap;
 };
 
 constexpr int NSYMTAB = 50;
@@ -76,6 +95,19 @@ void freesymtab(Symtab *tp);
 // forget the built-in variables' cells (start of a new program).
 void resetvalues();
 void freeentry(Cell *ap, const char *subscript);
+// Link every element into the buckets in table order (before walking them).
+void linkall(Symtab *tp);
+// Take a cell out of its table without freeing it; freeelem frees it later.
+void unlinksym(Symtab *tp, Cell *c);
+void freeelem(Cell *c);
+// The element named by the integer k when the table holds 1..k-1 in their
+// runs (made with the empty string and 0 when create); otherwise none, and
+// the caller goes by the name's text.
+Cell *denseelem(Symtab *tp, double k, bool create);
+// The next element of a table being filled from empty (split): named
+// count+1, holding the text (len bytes, copied) and, when isnum finds it
+// numeric, its number.
+Cell *pushelem(Symtab *tp, const char *text, size_t len, bool (*isnum)(const char *, double *));
 
 // F_NUMQ marks a field or the record whose text has not been tested for a
 // number yet: the test waits until something needs to know (most fields
