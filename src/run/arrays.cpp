@@ -117,7 +117,7 @@ void makearray(Cell *cp)
 	// A number stored over a string leaves it owned: F_NOFREE decides.
 	if (!(cp->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
 		free(cp->str);
-	cp->flags = (cp->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	cp->flags = (cp->flags & ~(F_STR | F_NUM | F_NOFREE | F_NUMQ)) | F_ARRAY;
 	cp->tab = makesymtab(NSYMTAB);
 }
 
@@ -286,7 +286,7 @@ void cleararray(Cell *ap)
 		emptytable(ap->tab);
 	else
 		ap->tab = makesymtab(NSYMTAB);
-	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE | F_NUMQ)) | F_ARRAY;
 }
 
 Cell *adelete(Node **a, int)

@@ -3,6 +3,7 @@
 // expression, runs of blanks, every character, or one character (a newline
 // always separates there too). Subject and separator may live in the array
 // being emptied (split(a[1], a)); they are copied first when they do.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include "front/node.h"
@@ -18,18 +19,47 @@
 
 namespace {
 
-// The pieces go straight into the array's table (pushelem), which keeps
-// their texts in blocks of its own: a split into an array emptied on every
-// record then allocates nothing.
+// The pieces go straight into the array's table, which keeps their texts
+// in blocks of its own: a split into an array emptied on every record then
+// allocates nothing. The subject is copied there whole, and a piece of it
+// is ended in place, over the separator after it.
 struct Filler {
 	Symtab *tab;
+	const char *src;
+	size_t srclen;
+	char *copy;
 	int n = 0;
+
+	Filler(Symtab *tp, const char *s) : tab(tp), src(s), srclen(strlen(s))
+	{
+		copy = elemtext(tp, srclen);
+		memcpy(copy, s, srclen + 1);
+	}
 
 	// Store len bytes at p as the next element. A piece is numeric exactly
 	// as a field is: the same quick test.
 	void add(const char *p, size_t len)
 	{
-		pushelem(tab, p, len, fieldnumber);
+		char *t;
+		size_t off = (size_t)((uintptr_t)p - (uintptr_t)src);
+		if (off <= srclen && len <= srclen - off) {
+			t = copy + off;
+		} else {
+			t = elemtext(tab, len);
+			memcpy(t, p, len);
+		}
+		t[len] = '\0';
+		pushelem(tab, t, fieldnumber);
+		n++;
+	}
+
+	// One character of the subject, which the next piece still needs.
+	void addchar(const char *p)
+	{
+		char *t = elemtext(tab, 1);
+		t[0] = *p;
+		t[1] = '\0';
+		pushelem(tab, t, fieldnumber);
 		n++;
 	}
 };
@@ -44,7 +74,7 @@ void splitre(Filler &fl, fa *f, const char *s)
 			fl.add(s, (size_t)(matchstart - s));
 			s = matchstart + matchlen;
 			if (*s == '\0') {
-				fl.add("", 0);
+				fl.add(s, 0);
 				emptylast = true;
 				break;
 			}
@@ -80,7 +110,7 @@ void splitblank(Filler &fl, const char *s)
 void splitchars(Filler &fl, const char *s)
 {
 	for (; *s; s++)
-		fl.add(s, 1);
+		fl.addchar(s);
 }
 
 void splitchar(Filler &fl, char sep, const char *s)
@@ -108,7 +138,7 @@ void freshtable(Cell *ap)
 	}
 	if (!(ap->flags & (F_NOFREE | F_FUNC)))
 		free(ap->str);
-	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE | F_NUMQ)) | F_ARRAY;
 	ap->tab = makesymtab(NSYMTAB);
 }
 
@@ -144,8 +174,8 @@ Cell *split(Node **a, int)
 	if (debuglevel)
 		printf("split: s=|%s|, a=%s, sep=|%s|\n", subj.s, ap->name ? ap->name : "", sep.s);
 
-	Filler fl{ap->tab};
 	const char *s = subj.s;
+	Filler fl(ap->tab, s);
 	if (sepkind == REGEXPR)
 		splitre(fl, nptofa(a[2]), s);
 	else if (*s && strlen(sep.s) > 1)

@@ -54,6 +54,7 @@ struct Symtab {
 	bool linked;        // every element is in the buckets
 	bool kept;          // a cell of the runs was taken out while held: the runs outlive the table
 	int ndense;         // cells of the runs in use
+	int named;          // cells of the runs that hold their names
 	int nruns;
 	DenseRun **runs;
 	TextBlock *text;    // the texts of elements filled in place (split)
@@ -104,15 +105,21 @@ void freeelem(Cell *c);
 // runs (made with the empty string and 0 when create); otherwise none, and
 // the caller goes by the name's text.
 Cell *denseelem(Symtab *tp, double k, bool create);
+// Room for len bytes and a NUL in the table's own texts, which last until
+// it is emptied: the texts of the elements split makes.
+char *elemtext(Symtab *tp, size_t len);
 // The next element of a table being filled from empty (split): named
-// count+1, holding the text (len bytes, copied) and, when isnum finds it
-// numeric, its number.
-Cell *pushelem(Symtab *tp, const char *text, size_t len, bool (*isnum)(const char *, double *));
+// count+1, holding text (in the table's texts) and, when isnum finds it
+// numeric, its number (found when first needed: F_NUMQ).
+Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *));
 
-// F_NUMQ marks a field or the record whose text has not been tested for a
-// number yet: the test waits until something needs to know (most fields
-// are only ever read as text). numtest settles it; whatever reads F_NUM of
-// a cell that may be a field calls numready first. Traced runs test at once.
+// F_NUMQ marks a field, the record or an element split made whose text has
+// not been tested for a number yet: the test waits until something needs to
+// know (most fields are only ever read as text). numtest settles it;
+// whatever reads F_NUM of a cell that may be a field or an element calls
+// numready first. The mark holds only while the cell shows the text it was
+// given, which it never owns (F_NOFREE): a cell given an owned string since
+// has no text to test. Traced runs test at once.
 void numtest(Cell *c);
 inline void numready(Cell *c)
 {
@@ -139,7 +146,7 @@ inline void setnum(Cell *x, double v)
 {
 	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
 	if ((x->flags & special) == 0 && (x->flags & (F_NUM | F_STR)) && debuglevel == 0) {
-		x->flags = (x->flags & ~F_STR) | F_NUM;
+		x->flags = (x->flags & ~(F_STR | F_NUMQ)) | F_NUM;
 		x->num = v;
 		return;
 	}

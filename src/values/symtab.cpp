@@ -69,7 +69,8 @@ static inline uint32_t hashof(const Cell *c)
 
 static inline Cell *densecell(const Symtab *tp, int k)
 {
-	return &tp->runs[(k - 1) / RUNCELLS]->cells[(k - 1) % RUNCELLS].c;
+	unsigned i = (unsigned)k - 1;
+	return &tp->runs[i / RUNCELLS]->cells[i % RUNCELLS].c;
 }
 
 // The element number a name stands for in the runs, or 0: 1 to DENSEMAX
@@ -299,27 +300,36 @@ static char emptytext[1] = "";
 
 // A new cell of the runs, element ndense+1, with its name; the caller
 // gives it its value.
-static Cell *newdense(Symtab *tp)
+static void addrun(Symtab *tp)
+{
+	DenseRun *run = (DenseRun *)malloc(sizeof(DenseRun));
+	DenseRun **nr = (DenseRun **)realloc(tp->runs, sizeof(DenseRun *) * (size_t)(tp->nruns + 1));
+	if (nr)
+		tp->runs = nr;
+	if (run == nullptr || nr == nullptr)
+		fatal("out of space for symbol table at %d", tp->ndense + 1);
+	tp->runs[tp->nruns++] = run;
+}
+
+static inline Cell *newdense(Symtab *tp)
 {
 	int k = tp->ndense + 1;
-	if ((k - 1) / RUNCELLS >= tp->nruns) {
-		DenseRun *run = (DenseRun *)malloc(sizeof(DenseRun));
-		DenseRun **nr = (DenseRun **)realloc(tp->runs, sizeof(DenseRun *) * (size_t)(tp->nruns + 1));
-		if (run == nullptr || nr == nullptr)
-			fatal("out of space for symbol table at %d", k);
-		tp->runs = nr;
-		tp->runs[tp->nruns++] = run;
-	}
+	if (k > tp->nruns * RUNCELLS)
+		addrun(tp);
 	tp->ndense = k;
 	tp->count++;
 	Cell *c = densecell(tp, k);
-	char *p = ((DenseCell *)c)->name + 7;
-	*p = '\0';
-	for (unsigned v = (unsigned)k; v; v /= 10)
-		*--p = (char)('0' + v % 10);
-	c->name = ((DenseCell *)c)->name;
-	if (p != c->name)
-		memmove(c->name, p, (size_t)(((DenseCell *)c)->name + 8 - p));
+	// A cell of the runs keeps its name when the table is emptied.
+	if (k > tp->named) {
+		char *name = ((DenseCell *)c)->name;
+		char *p = name + 7;
+		*p = '\0';
+		for (unsigned v = (unsigned)k; v; v /= 10)
+			*--p = (char)('0' + v % 10);
+		memmove(name, p, (size_t)(name + 8 - p));
+		c->name = name;
+		tp->named = k;
+	}
 	c->kind = K_CELL;
 	c->subkind = S_NONE;
 	c->next = nullptr;
@@ -424,8 +434,7 @@ Cell *denseelem(Symtab *tp, double k, bool create)
 	return c;
 }
 
-// Room for len bytes and a NUL in the table's texts.
-static char *textroom(Symtab *tp, size_t len)
+char *elemtext(Symtab *tp, size_t len)
 {
 	TextBlock *b = tp->text;
 	if (b == nullptr || b->size - b->used < len + 1) {
@@ -445,41 +454,31 @@ static char *textroom(Symtab *tp, size_t len)
 	return p;
 }
 
-Cell *pushelem(Symtab *tp, const char *text, size_t len, bool (*isnum)(const char *, double *))
+// pushelem when the runs cannot take the element (tracing, or too many).
+[[gnu::noinline]] static Cell *pushnamed(Symtab *tp, char *text, double v, bool numeric)
 {
-	int k = tp->count + 1;
-	double v = 0;
-	if (!tp->linked && k == tp->ndense + 1 && k <= DENSEMAX && debuglevel == 0) {
-		Cell *c = newdense(tp);
-		char *p = textroom(tp, len);
-		memcpy(p, text, len);
-		p[len] = '\0';
-		c->str = p;
-		c->flags = F_STR | F_NOFREE;
-		if (isnum(p, &v))
-			c->flags |= F_NUM;
-		c->num = v;
-		return c;
-	}
-	static char *piece;
-	static size_t piecesize;
-	if (len + 1 > piecesize) {
-		size_t size = len + 1 > 2 * piecesize ? len + 1 : 2 * piecesize;
-		char *np = (char *)realloc(piece, size);
-		if (np == nullptr)
-			fatal("out of memory in split");
-		piece = np;
-		piecesize = size;
-	}
-	memcpy(piece, text, len);
-	piece[len] = '\0';
 	char name[16];
-	snprintf(name, sizeof name, "%d", k);
-	bool numeric = isnum(piece, &v);
-	return setsymtab(name, piece, v, numeric ? F_STR | F_NUM : F_STR, tp);
+	snprintf(name, sizeof name, "%d", tp->count + 1);
+	return setsymtab(name, text, v, numeric ? F_STR | F_NUM : F_STR, tp);
 }
 
-static void freecell(Cell *c)
+// An element of the runs is tested for a number when first read as one
+// (F_NUMQ): most pieces are only ever read as text.
+Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
+{
+	if (tp->linked || tp->count != tp->ndense || tp->count >= DENSEMAX || debuglevel) {
+		double v = 0;
+		bool numeric = isnum(text, &v);
+		return pushnamed(tp, text, v, numeric);
+	}
+	Cell *c = newdense(tp);
+	c->str = text;
+	c->flags = F_STR | F_NOFREE | F_NUMQ;
+	c->num = 0;
+	return c;
+}
+
+static inline void freecell(Cell *c)
 {
 	// A number stored over a string leaves the string owned (F_STR clear).
 	if (!(c->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
@@ -524,6 +523,7 @@ static void droprunsandtext(Symtab *tp)
 	}
 	tp->runs = nullptr;
 	tp->nruns = 0;
+	tp->named = 0;
 	tp->text = nullptr;
 	tp->kept = false;
 }
@@ -540,13 +540,13 @@ void freetable(Cell *ap)
 {
 	if (!(ap->flags & F_ARRAY) || ap->tab == nullptr)
 		return;
-	eachcell(ap->tab, freecell);
+	eachcell(ap->tab, [](Cell *c) { freecell(c); });
 	freewhole(ap->tab);
 }
 
 void emptytable(Symtab *tp)
 {
-	eachcell(tp, freecell);
+	eachcell(tp, [](Cell *c) { freecell(c); });
 	if (tp->kept) {
 		droprunsandtext(tp);
 	} else if (tp->text) {
