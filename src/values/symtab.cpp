@@ -73,6 +73,19 @@ static inline Cell *densecell(const Symtab *tp, int k)
 	return &tp->runs[i / RUNCELLS]->cells[i % RUNCELLS].c;
 }
 
+// The cells of the runs in use, 1 upward.
+template <typename F> static void eachdense(const Symtab *tp, F f)
+{
+	int left = tp->ndense;
+	for (int r = 0; left > 0; r++) {
+		int n = left < RUNCELLS ? left : RUNCELLS;
+		DenseCell *d = tp->runs[r]->cells;
+		for (int i = 0; i < n; i++)
+			f(&d[i].c);
+		left -= n;
+	}
+}
+
 // The element number a name stands for in the runs, or 0: 1 to DENSEMAX
 // written plainly.
 static inline int densekey(const char *s)
@@ -222,10 +235,7 @@ void linkall(Symtab *tp)
 		return;
 	tp->linked = true;
 	tp->count = 0;
-	for (int k = 1; k <= tp->ndense; k++) {
-		Cell *c = densecell(tp, k);
-		linkcell(tp, c, fullhash(c->name));
-	}
+	eachdense(tp, [tp](Cell *c) { linkcell(tp, c, fullhash(c->name)); });
 }
 
 static Cell *lookup(const Symtab *tp, const char *name, uint32_t h)
@@ -298,8 +308,6 @@ static void dropblock(Cell *c)
 
 static char emptytext[1] = "";
 
-// A new cell of the runs, element ndense+1, with its name; the caller
-// gives it its value.
 static void addrun(Symtab *tp)
 {
 	DenseRun *run = (DenseRun *)malloc(sizeof(DenseRun));
@@ -311,25 +319,31 @@ static void addrun(Symtab *tp)
 	tp->runs[tp->nruns++] = run;
 }
 
+// A cell of the runs keeps its name when the table is emptied: it is
+// written once.
+[[gnu::noinline]] static void namecell(Symtab *tp, Cell *c, int k)
+{
+	char *name = ((DenseCell *)c)->name;
+	char *p = name + 7;
+	*p = '\0';
+	for (unsigned v = (unsigned)k; v; v /= 10)
+		*--p = (char)('0' + v % 10);
+	memmove(name, p, (size_t)(name + 8 - p));
+	c->name = name;
+	tp->named = k;
+}
+
+// A new cell of the runs, element ndense+1, with its name; the caller
+// gives it its value.
 static inline Cell *newdense(Symtab *tp)
 {
-	int k = tp->ndense + 1;
-	if (k > tp->nruns * RUNCELLS)
+	if (tp->ndense == tp->nruns * RUNCELLS)
 		addrun(tp);
-	tp->ndense = k;
-	tp->count++;
+	int k = ++tp->ndense;
+	tp->count = k;
 	Cell *c = densecell(tp, k);
-	// A cell of the runs keeps its name when the table is emptied.
-	if (k > tp->named) {
-		char *name = ((DenseCell *)c)->name;
-		char *p = name + 7;
-		*p = '\0';
-		for (unsigned v = (unsigned)k; v; v /= 10)
-			*--p = (char)('0' + v % 10);
-		memmove(name, p, (size_t)(name + 8 - p));
-		c->name = name;
-		tp->named = k;
-	}
+	if (k > tp->named)
+		namecell(tp, c, k);
 	c->kind = K_CELL;
 	c->subkind = S_NONE;
 	c->next = nullptr;
@@ -455,22 +469,22 @@ char *elemtext(Symtab *tp, size_t len)
 }
 
 // pushelem when the runs cannot take the element (tracing, or too many).
-[[gnu::noinline]] static Cell *pushnamed(Symtab *tp, char *text, double v, bool numeric)
+[[gnu::noinline]] static Cell *pushnamed(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
 {
+	double v = 0;
+	bool numeric = isnum(text, &v);
 	char name[16];
 	snprintf(name, sizeof name, "%d", tp->count + 1);
 	return setsymtab(name, text, v, numeric ? F_STR | F_NUM : F_STR, tp);
 }
 
 // An element of the runs is tested for a number when first read as one
-// (F_NUMQ): most pieces are only ever read as text.
+// (F_NUMQ): most pieces are only ever read as text. Unlinked, the table
+// holds exactly the runs' cells.
 Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
 {
-	if (tp->linked || tp->count != tp->ndense || tp->count >= DENSEMAX || debuglevel) {
-		double v = 0;
-		bool numeric = isnum(text, &v);
-		return pushnamed(tp, text, v, numeric);
-	}
+	if (tp->linked || tp->ndense >= DENSEMAX || debuglevel)
+		return pushnamed(tp, text, isnum);
 	Cell *c = newdense(tp);
 	c->str = text;
 	c->flags = F_STR | F_NOFREE | F_NUMQ;
@@ -496,8 +510,7 @@ void freeelem(Cell *c)
 template <typename F> static void eachcell(Symtab *tp, F f)
 {
 	if (!tp->linked) {
-		for (int k = 1; k <= tp->ndense; k++)
-			f(densecell(tp, k));
+		eachdense(tp, f);
 		return;
 	}
 	for (int i = 0; i < tp->size; i++) {
