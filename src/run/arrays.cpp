@@ -252,6 +252,8 @@ void unpincell(Cell *c)
 		if (dead[j] == c) {
 			dead[j] = dead[--ndead];
 			freeelem(c);
+			if (ndead == 0)
+				freeheld();
 			return;
 		}
 }
@@ -391,4 +393,5 @@ void resetpins()
 	for (int i = 0; i < ndead; i++)
 		freeelem(dead[i]);
 	ndead = 0;
+	freeheld();
 }

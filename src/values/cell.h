@@ -101,6 +101,9 @@ void linkall(Symtab *tp);
 // Take a cell out of its table without freeing it; freeelem frees it later.
 void unlinksym(Symtab *tp, Cell *c);
 void freeelem(Cell *c);
+// Free what tables emptied while one of their cells was held left behind
+// (once no cell is held).
+void freeheld();
 // The element named by the integer k when the table holds 1..k-1 in their
 // runs (made with the empty string and 0 when create); otherwise none, and
 // the caller goes by the name's text.

@@ -522,23 +522,51 @@ template <typename F> static void eachcell(Symtab *tp, F f)
 	}
 }
 
-// Runs and texts a held cell may still use are never freed.
+// The runs and texts of tables emptied while a cell of theirs was held:
+// freed only by freeheld, when nothing is held any more.
+struct Held {
+	Held *next;
+	DenseRun **runs;
+	int nruns;
+	TextBlock *text;
+};
+static Held *held;
+
+static void freeruns(DenseRun **runs, int nruns, TextBlock *text)
+{
+	for (int i = 0; i < nruns; i++)
+		free(runs[i]);
+	free(runs);
+	for (TextBlock *b = text, *next; b; b = next) {
+		next = b->next;
+		free(b);
+	}
+}
+
 static void droprunsandtext(Symtab *tp)
 {
-	if (!tp->kept) {
-		for (int i = 0; i < tp->nruns; i++)
-			free(tp->runs[i]);
-		free(tp->runs);
-		for (TextBlock *b = tp->text, *next; b; b = next) {
-			next = b->next;
-			free(b);
-		}
+	Held *h = tp->kept ? (Held *)malloc(sizeof(Held)) : nullptr;
+	if (h) {
+		*h = Held{held, tp->runs, tp->nruns, tp->text};
+		held = h;
+	} else if (!tp->kept) {
+		freeruns(tp->runs, tp->nruns, tp->text);
 	}
 	tp->runs = nullptr;
 	tp->nruns = 0;
 	tp->named = 0;
 	tp->text = nullptr;
 	tp->kept = false;
+}
+
+void freeheld()
+{
+	while (held) {
+		Held *h = held;
+		held = h->next;
+		freeruns(h->runs, h->nruns, h->text);
+		free(h);
+	}
 }
 
 static void freewhole(Symtab *tp)
