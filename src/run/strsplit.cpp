@@ -178,7 +178,7 @@ Cell *split(Node **a, int)
 	Filler fl(ap->tab, s);
 	if (sepkind == REGEXPR)
 		splitre(fl, nptofa(a[2]), s);
-	else if (*s && strlen(sep.s) > 1)
+	else if (*s && sep.s[0] && sep.s[1])
 		splitre(fl, makedfa(sep.s, 1), s);
 	else if (sep.s[0] == ' ')
 		splitblank(fl, s);

@@ -159,6 +159,9 @@ inline void setnum(Cell *x, double v)
 void notscalar(Cell *vp, const char *verb);
 
 char *tostring(const char *s);
+// The bytes an owned string (made by malloc) may hold: 0 when the C
+// library cannot tell, and then it is never reused.
+size_t textroom(char *p);
 char *qstring(const char *s, int delim);
 bool looksnumeric(const char *s);
 // The value of the longest decimal numeric prefix of s (0 if none);

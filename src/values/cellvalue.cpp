@@ -22,11 +22,10 @@ void notscalar(Cell *vp, const char *verb)
 		vp->str, vp->num, (unsigned)vp->flags);
 }
 
-// The bytes an owned string may hold (0: unknown, never reused).
 #if defined(__GLIBC__)
-static inline size_t strroom(char *p) { return p ? malloc_usable_size(p) : 0; }
+size_t textroom(char *p) { return p ? malloc_usable_size(p) : 0; }
 #else
-static inline size_t strroom(char *) { return 0; }
+size_t textroom(char *) { return 0; }
 #endif
 
 // Release the string a cell owns. A number assigned over a string leaves
@@ -83,7 +82,7 @@ char *setsval(Cell *vp, const char *s)
 	// over then allocates nothing); s may be part of it.
 	size_t n = strlen(s) + 1;
 	bool owned = !(vp->flags & (F_NOFREE | F_ARRAY | F_FUNC));
-	size_t room = owned && debuglevel == 0 ? strroom(vp->str) : 0;
+	size_t room = owned && debuglevel == 0 ? textroom(vp->str) : 0;
 	char *t;
 	if (n <= room && room <= 2 * n + 64) {
 		t = (char *)memmove(vp->str, s, n);

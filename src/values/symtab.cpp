@@ -611,9 +611,11 @@ void emptytable(Symtab *tp)
 	}
 	if (tp->linked)
 		memset(tp->buckets, 0, NSYMTAB * sizeof(Cell *));
-	free(tp->index);
-	tp->index = nullptr;
-	tp->icap = 0;
+	if (tp->index) {
+		free(tp->index);
+		tp->index = nullptr;
+		tp->icap = 0;
+	}
 	tp->count = 0;
 	tp->ndense = 0;
 	tp->linked = false;
