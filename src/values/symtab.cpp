@@ -10,67 +10,13 @@
 #include "main/platform.h"
 #include "main/startup.h"
 #include "values/cell.h"
+#include "values/element.h"
 
 Symtab *globaltab;
-
-// The build's hash is the low bits of this one (16-bit arithmetic keeps
-// exactly the low 16 bits of the same sums and products).
-static inline uint32_t fullhash(const char *s)
-{
-	uint32_t h = 0;
-	for (; *s; s++)
-		h = (uint32_t)(signed char)*s + 31 * h;
-	return h;
-}
-
-static inline unsigned bucketof(uint32_t h, int size)
-{
-	return (unsigned)(plat::khash)h % (unsigned)size;
-}
 
 unsigned strhash(const char *s, int size)
 {
 	return bucketof(fullhash(s), size);
-}
-
-// Elements named 1, 2, 3 ... live in runs of the table, their names beside
-// them; every other cell is a block of its own: the cell, its hash, then
-// its name, with room for a short first value. A run cell is told from a
-// block by where its name is.
-struct DenseCell {
-	Cell c;
-	char name[8];
-};
-constexpr int RUNCELLS = 512;
-constexpr int DENSEMAX = 9999999;   // 7 digits fill the name
-struct DenseRun {
-	DenseCell cells[RUNCELLS];
-};
-
-struct Tail {
-	uint32_t hash;
-	uint32_t room;   // bytes for the name and a value
-};
-
-// The texts split puts in the elements it makes, in blocks of the table
-// that are rewound when it is emptied.
-struct TextBlock {
-	TextBlock *next;
-	size_t size, used;
-	char text[];
-};
-
-static inline Tail *tailof(const Cell *c) { return (Tail *)(const_cast<Cell *>(c) + 1); }
-static inline bool isdense(const Cell *c) { return c->name == (const char *)(c + 1); }
-static inline uint32_t hashof(const Cell *c)
-{
-	return isdense(c) ? fullhash(c->name) : tailof(c)->hash;
-}
-
-static inline Cell *densecell(const Symtab *tp, int k)
-{
-	unsigned i = (unsigned)k - 1;
-	return &tp->runs[i / RUNCELLS]->cells[i % RUNCELLS].c;
 }
 
 // The cells of the runs in use, 1 upward.
@@ -120,81 +66,6 @@ static const char *tracestr(const Cell *c)
 	return (c->flags & (F_ARRAY | F_FUNC)) || c->str == nullptr ? "" : c->str;
 }
 
-// The 16-bit build's table stops growing, and its chains grow long: past
-// that point an open index finds names by their full hash.
-static inline uint32_t mix(uint32_t h)
-{
-	h ^= h >> 16;
-	h *= 0x85ebca6bu;
-	h ^= h >> 13;
-	h *= 0xc2b2ae35u;
-	return h ^ (h >> 16);
-}
-
-static void indexput(Cell **ix, int cap, Cell *c)
-{
-	unsigned m = (unsigned)cap - 1, i = mix(hashof(c)) & m;
-	while (ix[i])
-		i = (i + 1) & m;
-	ix[i] = c;
-}
-
-// Index every cell in a new index of cap slots; without the memory the
-// chains serve alone.
-static void buildindex(Symtab *tp, int cap)
-{
-	Cell **ix = (Cell **)calloc((size_t)cap, sizeof(Cell *));
-	free(tp->index);
-	tp->index = ix;
-	tp->icap = ix ? cap : 0;
-	if (ix == nullptr)
-		return;
-	for (int i = 0; i < tp->size; i++)
-		for (Cell *c = tp->buckets[i]; c; c = c->next)
-			indexput(ix, cap, c);
-}
-
-static void indexadd(Symtab *tp, Cell *c)
-{
-	if (tp->index == nullptr) {
-		if (plat::tablegrows(tp->size) || tp->count <= 4 * tp->size)
-			return;
-		int cap = 1024;
-		while (cap < 4 * tp->count)
-			cap *= 2;
-		buildindex(tp, cap);
-		return;
-	}
-	if (2 * tp->count > tp->icap)
-		buildindex(tp, 2 * tp->icap);
-	else
-		indexput(tp->index, tp->icap, c);
-}
-
-// Linear probing: the cells after the hole move back when their home
-// slot is not between the hole and where they are.
-static void indexdel(Symtab *tp, Cell *c)
-{
-	Cell **ix = tp->index;
-	unsigned m = (unsigned)tp->icap - 1, i = mix(hashof(c)) & m;
-	while (ix[i] && ix[i] != c)
-		i = (i + 1) & m;
-	if (ix[i] == nullptr)
-		return;
-	for (unsigned j = i;;) {
-		j = (j + 1) & m;
-		if (ix[j] == nullptr)
-			break;
-		unsigned home = mix(hashof(ix[j])) & m;
-		bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-		if (!stays) {
-			ix[i] = ix[j];
-			i = j;
-		}
-	}
-	ix[i] = nullptr;
-}
-
 static void growtable(Symtab *tp)
 {
 	if (!plat::tablegrows(tp->size))
@@ -240,15 +111,8 @@ void linkall(Symtab *tp)
 
 static Cell *lookup(const Symtab *tp, const char *name, uint32_t h)
 {
-	if (tp->index) {
-		unsigned m = (unsigned)tp->icap - 1;
-		for (unsigned i = mix(h) & m; tp->index[i]; i = (i + 1) & m) {
-			Cell *c = tp->index[i];
-			if (hashof(c) == h && strcmp(name, c->name) == 0)
-				return c;
-		}
-		return nullptr;
-	}
+	if (tp->index)
+		return indexfind(tp, name, h);
 	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next)
 		if (hashof(c) == h && strcmp(name, c->name) == 0)
 			return c;
