@@ -86,6 +86,7 @@ static void skipmissing()
 		return;
 	double end = getfval(argccell);
 	long next = end >= INT_MAX ? INT_MAX : (long)std::ceil(end);
+	linkall(tab);
 	for (int i = 0; i < tab->size; i++)
 		for (Cell *c = tab->buckets[i]; c; c = c->next) {
 			long k = operandnumber(c->name);

@@ -217,8 +217,9 @@ void fldbld()
 void numtest(Cell *c)
 {
 	double v;
+	bool given = c->flags & F_NOFREE;
 	c->flags &= ~F_NUMQ;
-	if (fieldnumber(c->str, &v)) {
+	if (given && fieldnumber(c->str, &v)) {
 		c->num = v;
 		c->flags |= F_NUM;
 	}
@@ -247,6 +248,10 @@ bool fieldnumber(const char *s, double *v)
 		*v = neg ? -x : x;
 		return true;
 	}
+	// A number ends its digits at an exponent, a blank or the end
+	// (digits from the start: no leading blanks were skipped).
+	if (nd > 0 && *p != '\0' && *p != 'e' && *p != 'E' && *p != ' ' && *p != '\t' && *p != '\n')
+		return false;
 	// Anything else that can be a number starts with one of these.
 	unsigned char c = (unsigned char)*s;
 	if (!(c == '.' || c == '-' || c == '+' || (c >= '0' && c <= '9') || c == ' '

@@ -118,7 +118,7 @@ void makearray(Cell *cp)
 	// A number stored over a string leaves it owned: F_NOFREE decides.
 	if (!(cp->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
 		free(cp->str);
-	cp->flags = (cp->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	cp->flags = (cp->flags & ~(F_STR | F_NUM | F_NOFREE | F_NUMQ)) | F_ARRAY;
 	cp->tab = tab;
 }
 
@@ -144,17 +144,41 @@ static Cell *globalelem(Cell *e)
 	return c;
 }
 
+// A subscript that is a number alone, integral, names an element of the
+// runs directly (a[NR], a[i]): its text would be its digits.
+static Cell *numbered(Cell *ap, Cell *x)
+{
+	if (!(ap->flags & F_ARRAY) || debuglevel
+	    || (x->flags & (F_NUM | F_STR | F_FIELD | F_RECORD)) != F_NUM)
+		return nullptr;
+	return denseelem(ap->tab, x->num, true);
+}
+
 Cell *array(Node **a, int)
 {
 	Cell *ap = evalnode(a[0]);
 	Subscript s(ap, "out of memory for %s[%s...]", "array");
-	buildsub(s, a[1], true);
-	if (!(ap->flags & F_ARRAY)) {
-		if (s.held == ap)   // p[p]: its string goes with its value
-			ownsub(s);
-		makearray(ap);
+	Cell *e = nullptr;
+	if (a[1]->next == nullptr) {
+		Cell *x = evalnode(a[1]);
+		e = numbered(ap, x);
+		if (e) {
+			tempfree(x);
+		} else {
+			s.text = getsval(x);
+			s.held = x;
+		}
+	} else {
+		buildsub(s, a[1], true);
 	}
-	Cell *e = setsymtab(s.text, "", 0.0, F_STR | F_NUM, ap->tab);
+	if (e == nullptr) {
+		if (!(ap->flags & F_ARRAY)) {
+			if (s.held == ap)   // p[p]: its string goes with its value
+				ownsub(s);
+			makearray(ap);
+		}
+		e = setsymtab(s.text, "", 0.0, F_STR | F_NUM, ap->tab);
+	}
 	if (ap->tab == globaltab) {
 		e = globalelem(e);
 	} else {
@@ -209,29 +233,6 @@ static bool ispinned(const Cell *c)
 	return false;
 }
 
-// Free one cell that is in no table, the way a table frees its cells.
-static void freeone(Cell *c)
-{
-	Cell holder = {};
-	holder.flags = F_ARRAY;
-	holder.tab = makesymtab(1);
-	c->next = nullptr;
-	holder.tab->buckets[0] = c;
-	holder.tab->count = 1;
-	freetable(&holder);
-}
-
-static void unlinkcell(Symtab *tp, Cell *e)
-{
-	Cell **link = &tp->buckets[strhash(e->name, tp->size)];
-	for (; *link; link = &(*link)->next)
-		if (*link == e) {
-			*link = e->next;
-			tp->count--;
-			return;
-		}
-}
-
 void pincell(Cell *c)
 {
 	push(&pins, &npins, &pincap, c);
@@ -251,7 +252,9 @@ void unpincell(Cell *c)
 	for (int j = 0; j < ndead; j++)
 		if (dead[j] == c) {
 			dead[j] = dead[--ndead];
-			freeone(c);
+			freeelem(c);
+			if (ndead == 0)
+				freeheld();
 			return;
 		}
 }
@@ -259,7 +262,7 @@ void unpincell(Cell *c)
 // Take a pinned element out of its table, to be freed at its last unpin.
 static void park(Symtab *tp, Cell *e)
 {
-	unlinkcell(tp, e);
+	unlinksym(tp, e);
 	push(&dead, &ndead, &deadcap, e);
 }
 
@@ -286,7 +289,7 @@ void cleararray(Cell *ap)
 		emptytable(ap->tab);
 	else
 		ap->tab = makesymtab(NSYMTAB);
-	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE | F_NUMQ)) | F_ARRAY;
 }
 
 Cell *adelete(Node **a, int)
@@ -321,8 +324,9 @@ struct Snapshot {
 	~Snapshot() { free(names); free(offs); }
 };
 
-void takesnapshot(Snapshot &sn, const Symtab *tp)
+void takesnapshot(Snapshot &sn, Symtab *tp)
 {
+	linkall(tp);
 	size_t total = 0;
 	int n = 0;
 	for (int i = 0; i < tp->size; i++)
@@ -388,6 +392,7 @@ void resetpins()
 {
 	npins = 0;
 	for (int i = 0; i < ndead; i++)
-		freeone(dead[i]);
+		freeelem(dead[i]);
 	ndead = 0;
+	freeheld();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "front/node.h"
 #include "main/diag.h"
+#include "main/platform.h"
 #include "records/records.h"
 #include "run/handlers.h"
 #include "run/run.h"
@@ -44,19 +45,55 @@ static void givebuf(char *buf, int size)
 	sparesize = size;
 }
 
-static void setinput(Cell *c, const char *text)
+static void numinput(Cell *c)
 {
-	setsval(c, text);
-	if (looksnumeric(text)) {
-		c->num = numprefix(text, nullptr);
+	if (looksnumeric(c->str)) {
+		c->num = numprefix(c->str, nullptr);
 		c->flags |= F_NUM;
 	}
 }
 
-static void assignline(Node *target, const char *text)
+static void setinput(Cell *c, const char *text)
 {
+	setsval(c, text);
+	numinput(c);
+}
+
+// A plain variable takes the line's buffer itself, and its old string,
+// when as large, becomes the next buffer: a loop reading lines into one
+// variable copies each line once, out of the stream. Elements, fields and
+// parameters are assigned a copy (an element holding a whole buffer would
+// cost its size in every element).
+static bool takeline(Node *target, char **buf, int *size)
+{
+	if (debuglevel || !isvalue(target))
+		return false;
 	Cell *x = evalnode(target);
-	setinput(x, text);
+	constexpr int special = F_ARRAY | F_FUNC | F_FIELD | F_RECORD | F_CONST;
+	if (x->kind != K_CELL || istemp(x) || (x->flags & special) || !(x->flags & (F_NUM | F_STR)))
+		return false;
+	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
+	x->str = *buf;
+	x->flags = (x->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
+	numinput(x);
+	size_t room = textroom(old);
+	if (room >= (size_t)recordsize && room <= (size_t)plat::maxtext) {
+		*buf = old;
+		*size = (int)room;
+	} else {
+		free(old);
+		*buf = nullptr;
+		*size = 0;
+	}
+	return true;
+}
+
+static void assignline(Node *target, char **buf, int *size)
+{
+	if (takeline(target, buf, size))
+		return;
+	Cell *x = evalnode(target);
+	setinput(x, *buf);
 	tempfree(x);
 }
 
@@ -73,7 +110,7 @@ static int getredirected(Node **a, char **buf, int *size)
 	if (n <= 0)
 		return n;
 	if (a[0]) {
-		assignline(a[0], *buf);
+		assignline(a[0], buf, size);
 	} else {
 		newrecord();
 		setinput(recordcell(), *buf);
@@ -94,7 +131,7 @@ Cell *krellgetline(Node **a, int)
 		n = nextrecord(&recordbuf, &recordsize, 1);
 	} else {
 		n = nextrecord(&buf, &size, 0);
-		assignline(a[0], buf);   // the empty string at the end of input
+		assignline(a[0], &buf, &size);   // the empty string at the end of input
 	}
 	setfval(r, n);
 	givebuf(buf, size);

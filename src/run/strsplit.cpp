@@ -3,6 +3,7 @@
 // expression, runs of blanks, every character, or one character (a newline
 // always separates there too). Subject and separator may live in the array
 // being emptied (split(a[1], a)); they are copied first when they do.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include "front/node.h"
@@ -18,63 +19,48 @@
 
 namespace {
 
-// Pieces are copied here to be terminated; the buffer is reused by every
-// call (only setsymtab, which runs no program code, reads it).
-char *piecebuf;
-size_t piecesize;
-
+// The pieces go straight into the array's table, which keeps their texts
+// in blocks of its own: a split into an array emptied on every record then
+// allocates nothing. The subject is copied there whole, and a piece of it
+// is ended in place, over the separator after it.
 struct Filler {
 	Symtab *tab;
+	const char *src;
+	size_t srclen;
+	char *copy;
 	int n = 0;
 
-	void store(const char *text, bool numeric)
+	Filler(Symtab *tp, const char *s) : tab(tp), src(s), srclen(strlen(s))
 	{
-		storeas(text, numeric, numeric ? numvalue(text) : 0.0);
+		copy = elemtext(tp, srclen);
+		memcpy(copy, s, srclen + 1);
 	}
 
-	void storenum(const char *text, double v) { storeas(text, true, v); }
-
-	void storeas(const char *text, bool numeric, double v)
-	{
-		char name[16], *p = name + sizeof name;
-		*--p = '\0';
-		for (unsigned k = (unsigned)++n; k; k /= 10)
-			*--p = (char)('0' + k % 10);
-		if (numeric)
-			setsymtab(p, text, v, F_STR | F_NUM, tab);
-		else
-			setsymtab(p, text, 0.0, F_STR, tab);
-	}
-
-	// Most numeric pieces are short runs of digits, exact in a double.
-	static double numvalue(const char *t)
-	{
-		double v = 0;
-		int i = 0;
-		for (; i < 15 && t[i] >= '0' && t[i] <= '9'; i++)
-			v = v * 10 + (t[i] - '0');
-		return t[i] == '\0' && i > 0 ? v : numprefix(t, nullptr);
-	}
-
-	// Store len bytes at p as the next element.
+	// Store len bytes at p as the next element. A piece is numeric exactly
+	// as a field is: the same quick test.
 	void add(const char *p, size_t len)
 	{
-		if (len + 1 > piecesize) {
-			size_t size = len + 1 > 2 * piecesize ? len + 1 : 2 * piecesize;
-			char *nb = (char *)realloc(piecebuf, size);
-			if (nb == nullptr)
-				fatal("out of memory in split");
-			piecebuf = nb;
-			piecesize = size;
+		char *t;
+		size_t off = (size_t)((uintptr_t)p - (uintptr_t)src);
+		if (off <= srclen && len <= srclen - off) {
+			t = copy + off;
+		} else {
+			t = elemtext(tab, len);
+			memcpy(t, p, len);
 		}
-		memcpy(piecebuf, p, len);
-		piecebuf[len] = '\0';
-		// A piece is numeric exactly as a field is: the same quick test.
-		double v;
-		if (fieldnumber(piecebuf, &v))
-			storenum(piecebuf, v);
-		else
-			store(piecebuf, false);
+		t[len] = '\0';
+		pushelem(tab, t, fieldnumber);
+		n++;
+	}
+
+	// One character of the subject, which the next piece still needs.
+	void addchar(const char *p)
+	{
+		char *t = elemtext(tab, 1);
+		t[0] = *p;
+		t[1] = '\0';
+		pushelem(tab, t, fieldnumber);
+		n++;
 	}
 };
 
@@ -88,7 +74,7 @@ void splitre(Filler &fl, fa *f, const char *s)
 			fl.add(s, (size_t)(matchstart - s));
 			s = matchstart + matchlen;
 			if (*s == '\0') {
-				fl.add("", 0);
+				fl.add(s, 0);
 				emptylast = true;
 				break;
 			}
@@ -123,11 +109,8 @@ void splitblank(Filler &fl, const char *s)
 
 void splitchars(Filler &fl, const char *s)
 {
-	char one[2] = {0, 0};
-	for (; *s; s++) {
-		one[0] = *s;
-		fl.store(one, *s >= '0' && *s <= '9');
-	}
+	for (; *s; s++)
+		fl.addchar(s);
 }
 
 void splitchar(Filler &fl, char sep, const char *s)
@@ -155,7 +138,7 @@ void freshtable(Cell *ap)
 	}
 	if (!(ap->flags & (F_NOFREE | F_FUNC)))
 		free(ap->str);
-	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE)) | F_ARRAY;
+	ap->flags = (ap->flags & ~(F_STR | F_NUM | F_NOFREE | F_NUMQ)) | F_ARRAY;
 	ap->tab = makesymtab(NSYMTAB);
 }
 
@@ -191,11 +174,11 @@ Cell *split(Node **a, int)
 	if (debuglevel)
 		printf("split: s=|%s|, a=%s, sep=|%s|\n", subj.s, ap->name ? ap->name : "", sep.s);
 
-	Filler fl{ap->tab};
 	const char *s = subj.s;
+	Filler fl(ap->tab, s);
 	if (sepkind == REGEXPR)
 		splitre(fl, nptofa(a[2]), s);
-	else if (*s && strlen(sep.s) > 1)
+	else if (*s && sep.s[0] && sep.s[1])
 		splitre(fl, makedfa(sep.s, 1), s);
 	else if (sep.s[0] == ' ')
 		splitblank(fl, s);

@@ -11,7 +11,7 @@
 
 static constexpr int TEMPBLOCK = 100;
 static char emptystr[1] = "";
-const Cell tempproto = {K_CELL, S_TEMP, nullptr, {emptystr}, 0.0, F_NUM | F_STR | F_NOFREE, nullptr};
+const Cell tempproto = {K_CELL, S_TEMP, F_NUM | F_STR | F_NOFREE, nullptr, {emptystr}, 0.0, nullptr};
 Cell *tempfreelist;
 
 void refilltemps()

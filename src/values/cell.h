@@ -2,6 +2,7 @@
 // once; F_NUM and F_STR say which is current. A cell owns its string exactly
 // when F_STR is set and F_NOFREE is clear.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "main/startup.h"
 
@@ -22,9 +23,12 @@ enum : uint8_t {
 	S_EXIT = 21, S_NEXT = 22, S_BREAK = 23, S_CONT = 24, S_RET = 25, S_NEXTFILE = 26,
 };
 
+// flags sits beside kind and subkind so that a cell takes 40 bytes: arrays
+// of millions of elements are mostly cells.
 struct Cell {
 	uint8_t kind;
 	uint8_t subkind;
+	int flags;
 	char *name;
 	union {
 		char *str;     // the string value
@@ -32,14 +36,30 @@ struct Cell {
 		Node *body;    // F_FUNC: first statement of the body (num: parameter count)
 	};
 	double num;
-	int flags;
 	Cell *next;
 };
 
+struct DenseRun;
+struct TextBlock;
+
+// A table's order is that of its buckets: upward, each chain newest first.
+// Elements named 1, 2, 3 ... made in that order (split, a[NR]) are kept in
+// runs of their own and linked into the buckets only when something needs
+// the order or a name of another form comes (linkall): the buckets then
+// look exactly as if every element had been inserted one by one.
 struct Symtab {
 	int count;
 	int size;
 	Cell **buckets;
+	bool linked;        // every element is in the buckets
+	bool kept;          // a cell of the runs was taken out while held: the runs outlive the table
+	int ndense;         // cells of the runs in use
+	int named;          // cells of the runs that hold their names
+	int nruns;
+	DenseRun **runs;
+	TextBlock *text;    // the texts of elements filled in place (split)
+	Cell **index;       // 16-bit build: names to cells, once chains grow long
+	int icap;
 };
 
 constexpr int NSYMTAB = 50;
@@ -76,11 +96,33 @@ void freesymtab(Symtab *tp);
 // forget the built-in variables' cells (start of a new program).
 void resetvalues();
 void freeentry(Cell *ap, const char *subscript);
+// Link every element into the buckets in table order (before walking them).
+void linkall(Symtab *tp);
+// Take a cell out of its table without freeing it; freeelem frees it later.
+void unlinksym(Symtab *tp, Cell *c);
+void freeelem(Cell *c);
+// Free what tables emptied while one of their cells was held left behind
+// (once no cell is held).
+void freeheld();
+// The element named by the integer k when the table holds 1..k-1 in their
+// runs (made with the empty string and 0 when create); otherwise none, and
+// the caller goes by the name's text.
+Cell *denseelem(Symtab *tp, double k, bool create);
+// Room for len bytes and a NUL in the table's own texts, which last until
+// it is emptied: the texts of the elements split makes.
+char *elemtext(Symtab *tp, size_t len);
+// The next element of a table being filled from empty (split): named
+// count+1, holding text (in the table's texts) and, when isnum finds it
+// numeric, its number (found when first needed: F_NUMQ).
+Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *));
 
-// F_NUMQ marks a field or the record whose text has not been tested for a
-// number yet: the test waits until something needs to know (most fields
-// are only ever read as text). numtest settles it; whatever reads F_NUM of
-// a cell that may be a field calls numready first. Traced runs test at once.
+// F_NUMQ marks a field, the record or an element split made whose text has
+// not been tested for a number yet: the test waits until something needs to
+// know (most fields are only ever read as text). numtest settles it;
+// whatever reads F_NUM of a cell that may be a field or an element calls
+// numready first. The mark holds only while the cell shows the text it was
+// given, which it never owns (F_NOFREE): a cell given an owned string since
+// has no text to test. Traced runs test at once.
 void numtest(Cell *c);
 inline void numready(Cell *c)
 {
@@ -107,7 +149,7 @@ inline void setnum(Cell *x, double v)
 {
 	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
 	if ((x->flags & special) == 0 && (x->flags & (F_NUM | F_STR)) && debuglevel == 0) {
-		x->flags = (x->flags & ~F_STR) | F_NUM;
+		x->flags = (x->flags & ~(F_STR | F_NUMQ)) | F_NUM;
 		x->num = v;
 		return;
 	}
@@ -120,6 +162,9 @@ char *tostring(const char *s);
 // s, held by no owner until the program ends: freed by the reset.
 char *keeptext(char *s);
 void freekept();
+// The bytes an owned string (made by malloc) may hold: 0 when the C
+// library cannot tell, and then it is never reused.
+size_t textroom(char *p);
 char *qstring(const char *s, int delim);
 bool looksnumeric(const char *s);
 // The value of the longest decimal numeric prefix of s (0 if none);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "main/diag.h"
 #include "main/startup.h"
 #include "records/records.h"
@@ -18,6 +21,12 @@ void notscalar(Cell *vp, const char *verb)
 	warning("funny variable %p: n=%s s=\"%s\" f=%g t=%o", (void *)vp, vp->name,
 		vp->str, vp->num, (unsigned)vp->flags);
 }
+
+#if defined(__GLIBC__)
+size_t textroom(char *p) { return p ? malloc_usable_size(p) : 0; }
+#else
+size_t textroom(char *) { return 0; }
+#endif
 
 // Release the string a cell owns. A number assigned over a string leaves
 // the string in place (F_STR cleared), so ownership follows F_NOFREE here.
@@ -68,8 +77,19 @@ char *setsval(Cell *vp, const char *s)
 	int fld = beforeset(vp);
 	if (fld && debuglevel)
 		printf("setting field %d to %s (%p)\n", fld, s, (const void *)s);
-	char *t = tostring(s);   // s may be the cell's own string
-	freestr(vp);
+	// A string the cell owns takes the new text in place when it has the
+	// room and not much more (a line read into the same variable over and
+	// over then allocates nothing); s may be part of it.
+	size_t n = strlen(s) + 1;
+	bool owned = !(vp->flags & (F_NOFREE | F_ARRAY | F_FUNC));
+	size_t room = owned && debuglevel == 0 ? textroom(vp->str) : 0;
+	char *t;
+	if (n <= room && room <= 2 * n + 64) {
+		t = (char *)memmove(vp->str, s, n);
+	} else {
+		t = tostring(s);
+		freestr(vp);
+	}
 	vp->flags = (vp->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
 	if (debuglevel)
 		printf("setsval %p: %s = \"%s (%p)\", t=%o\n", (void *)vp, vp->name, t, (void *)t,

@@ -344,3 +344,125 @@ out<<END
 3 x z
 2 p q
 END
+
+
+# Elements named 1, 2, 3 ... made in that order (a[i], split) are kept
+# apart from the buckets until the order is needed; their order must be
+# that of a table that took them one by one from the start (b, which held
+# another name first), through every growth, a new name and a deletion.
+# Past 51200 names the 16-bit build's table has stopped growing.
+=== for-in-order-of-numbered-elements-as-if-made-one-by-one
+prog<<END
+function order(arr, seq,   k, n) { for (k in arr) seq[++n] = k; return n }
+function same(p, q,   ps, qs, n, i) {
+	n = order(p, ps)
+	if (n != order(q, qs)) return 0
+	for (i = 1; i <= n; i++) if (ps[i] != qs[i]) return 0
+	return 1
+}
+BEGIN {
+	split("1 7 100 101 401 1601 6401 60000", sizes)
+	for (j = 1; j in sizes; j++) {
+		n = sizes[j]
+		delete a; delete b; delete c
+		b["x"]; delete b["x"]
+		for (i = 1; i <= n; i++) { a[i] = i; b[i] = i }
+		s = ""; if (n < 3000) for (i = 1; i <= n; i++) s = s " " i
+		split(s, c)
+		r = n " " same(a, b) " " (n >= 3000 || same(a, c))
+		a["y"]; b["y"]; r = r " " same(a, b)
+		delete a[int(n / 2) + 1]; delete b[int(n / 2) + 1]; r = r " " same(a, b)
+		print r
+	}
+}
+END
+out<<END
+1 1 1 1 1
+7 1 1 1 1
+100 1 1 1 1
+101 1 1 1 1
+401 1 1 1 1
+1601 1 1 1 1
+6401 1 1 1 1
+60000 1 1 1 1
+END
+
+# An element held by an operand outlives its array's refill or deletion.
+=== split-element-held-while-split-again
+prog<<END
+function refill() { split("p q", x); return "!" }
+function wipe() { delete x; return "!" }
+BEGIN {
+	split("a b", x); print x[1] refill(), x[1]
+	split("a b", x); print x[2] wipe(), length(x[2])
+	split("a b", x); y[x[1]] = refill(); for (k in y) print k, y[k]
+}
+END
+out<<END
+a! p
+b! 0
+p !
+END
+
+# Pieces that look numeric compare as numbers, until given a new value.
+=== split-elements-take-their-number-when-read
+prog<<END
+BEGIN {
+	n = split("12 0 abc 1e3 0x1A -3.5 .5 07 +2 1.2.3 10", a)
+	for (i = 1; i <= n; i++) s = s " " (a[i] < 9) (a[i] ? 1 : 0)
+	print s
+	split("12 3", b); b[1] = b[1] "0"; print (b[1] < 9)
+	split("12 3", b); b[1] = b[2] b[2]; print (b[1] < 9)
+	split("12 3", b); b[1]++; print b[1], (b[1] < 9)
+	split("12 3", b); b[1] = 5; print (b[1] < 19)
+	split("12 3", b); x = b[1]; print (x < 9)
+	split("12 3", b); sub(/1/, "x", b[1]); print b[1], (b[1] < 9)
+	split("65 abc", b); printf "%c%c\n", b[1], b[2]
+}
+END
+out<<END
+ 01 10 01 01 11 11 11 11 11 11 01
+1
+1
+13 0
+1
+0
+x2 0
+Aa
+END
+
+# A number subscript is the element of its text: 1.0 and 0.5 + 0.5 are "1".
+=== numbered-subscripts-by-value
+prog<<END
+BEGIN {
+	split("9 8 7", r); NR = 2
+	print r[NR], r[NR + 1], r[1.0], r["1"], r[0.5 + 0.5], r[3e0]
+	print ("01" in r), ("1" in r), (1 in r), (4 in r), (-0 in r)
+	r[5] = "five"; print length(r[4]), r[5]
+	m = 0; for (k in r) m++; print m
+}
+END
+out<<END
+8 7 9 9 9 7
+0 1 1 0 0
+0 five
+5
+END
+
+# More names than the 16-bit build's table has room for at two a bucket.
+=== many-names-found-deleted-and-made-again
+prog<<END
+BEGIN {
+	for (i = 0; i < 60000; i++) a["k" i] = i
+	for (i = 0; i < 60000; i += 3) delete a["k" i]
+	for (i = 0; i < 60000; i++) if (("k" i) in a) { n++; s += a["k" i] }
+	m = 0; for (k in a) m++
+	print n, s, m
+	for (i = 0; i < 60000; i += 3) a["k" i] = -i
+	n = 0; for (k in a) { n++; t += a[k] }; print n, t
+}
+END
+out<<END
+40000 1200000000 40000
+60000 600030000
+END

@@ -293,6 +293,32 @@ out<<END
 0 b
 END
 
+# A variable read line after line keeps each line apart from the next:
+# its copies, the elements made from it, and a short value given between.
+=== getline-var-lines-stay-apart
+prog<<END
+BEGIN {
+	while ((getline line < "f") > 0) { a[++n] = line; prev = keep; keep = line }
+	print n, a[1], a[2], a[3], prev, keep, line
+	close("f"); getline line < "f"; x = line; getline line < "f"
+	print x, line, (line < 9), length(line)
+	line = "s"; getline line < "f"; print line line
+	while (("cat f" | getline v) > 0) w = w "|" v
+	print w, v
+}
+END
+file f<<END
+first line
+12
+the third
+END
+out<<END
+3 first line 12 the third 12 the third the third
+first line 12 0 2
+the thirdthe third
+|first line|12|the third the third
+END
+
 === getline-var-from-file-keeps-the-current-fields
 # The current record is still split with the separator it was read with.
 prog: { FS = ":"; getline v < "f"; print $1, v }

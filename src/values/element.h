@@ -1,0 +1,68 @@
+// The layout of the elements of symbol tables, shared by the table and its
+// index: names' full hashes, the runs of numbered elements and the blocks
+// of every other name.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "main/platform.h"
+#include "values/cell.h"
+
+// The build's hash is the low bits of this one (16-bit arithmetic keeps
+// exactly the low 16 bits of the same sums and products).
+inline uint32_t fullhash(const char *s)
+{
+	uint32_t h = 0;
+	for (; *s; s++)
+		h = (uint32_t)(signed char)*s + 31 * h;
+	return h;
+}
+
+inline unsigned bucketof(uint32_t h, int size)
+{
+	return (unsigned)(plat::khash)h % (unsigned)size;
+}
+
+// Elements named 1, 2, 3 ... live in runs of the table, their names beside
+// them; every other cell is a block of its own: the cell, its hash, then
+// its name, with room for a short first value. A run cell is told from a
+// block by where its name is.
+struct DenseCell {
+	Cell c;
+	char name[8];
+};
+constexpr int RUNCELLS = 512;
+constexpr int DENSEMAX = 9999999;   // 7 digits fill the name
+struct DenseRun {
+	DenseCell cells[RUNCELLS];
+};
+
+struct Tail {
+	uint32_t hash;
+	uint32_t room;   // bytes for the name and a value
+};
+
+// The texts split puts in the elements it makes, in blocks of the table
+// that are rewound when it is emptied.
+struct TextBlock {
+	TextBlock *next;
+	size_t size, used;
+	char text[];
+};
+
+inline Tail *tailof(const Cell *c) { return (Tail *)(const_cast<Cell *>(c) + 1); }
+inline bool isdense(const Cell *c) { return c->name == (const char *)(c + 1); }
+inline uint32_t hashof(const Cell *c)
+{
+	return isdense(c) ? fullhash(c->name) : tailof(c)->hash;
+}
+
+inline Cell *densecell(const Symtab *tp, int k)
+{
+	unsigned i = (unsigned)k - 1;
+	return &tp->runs[i / RUNCELLS]->cells[i % RUNCELLS].c;
+}
+
+// The 16-bit build's index beside the chains (symindex.cpp).
+void indexadd(Symtab *tp, Cell *c);
+void indexdel(Symtab *tp, Cell *c);
+Cell *indexfind(const Symtab *tp, const char *name, uint32_t h);
