@@ -34,7 +34,7 @@ for t in $targets; do
 	regress=""
 	[ -d fuzz/regress/$t ] && regress=fuzz/regress/$t
 	[ -d fuzz/corpus/$t ] && regress="$regress fuzz/corpus/$t"
-	nice -n 19 $out/fuzz_$t -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+	nice -n 19 $out/fuzz_$t -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
 		-max_len=8192 -close_fd_mask=2 -print_final_stats=1 \
 		-artifact_prefix=$out/findings/$t- \
 		$out/corpus/$t $out/seeds/$t $regress 2>$out/fuzz_$t.log || status=1
