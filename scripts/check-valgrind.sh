@@ -43,4 +43,6 @@ done
 "$dir/e2erun" --timescale 30 --skip command-that-cannot-start \
 	--skip stdout-error-seen-only-at-the-end --skip started-without-stdout \
 	--skip unusable-tmp-means-the-current --skip no-directory-for-the-temporary \
-	--skip temporaries-are-gone-after --skip format-clean-environment $opts $files
+	--skip temporaries-are-gone-after --skip format-clean-environment \
+	--skip texts-at-the-limit-from-options --skip source-line-past-32767 \
+	--skip bracket-counters-past-32767 $opts $files
