@@ -28,7 +28,7 @@ struct Node;
 // How a node is evaluated: its value as a cell (a statement: its own, not
 // its list's), or as a number where the receiver needs only that. Every
 // node starts with the general forms (evalgeneral, numgeneral, exec.cpp);
-// specialise (run/specialise.cpp) may give it leaner ones before the run.
+// leanforms (run/lean.cpp) may give it leaner ones before the run.
 typedef Cell *(*Evaluator)(Node *n);
 typedef double (*NumEvaluator)(Node *n);
 Cell *evalgeneral(Node *n);

@@ -85,7 +85,7 @@ static inline Cell *evalone(Node *n, int kind)
 }
 
 // A node's own value by its kind's handler: every node's evaluator until
-// specialise gives it a leaner one, and for good when tracing.
+// leanforms gives it a leaner one, and for good when tracing.
 Cell *evalgeneral(Node *n)
 {
 	checkstack();
@@ -182,7 +182,7 @@ void runall(Node *root)
 	pthread_attr_t attr;
 	pthread_t tid;
 	RunJob job = {root, nullptr};
-	specialise();
+	leanforms();
 	bool threaded = pthread_attr_init(&attr) == 0;
 	if (threaded) {
 		threaded = pthread_attr_setstacksize(&attr, runstacksize) == 0 &&

@@ -1,4 +1,4 @@
-// The lean evaluators specialise gives the commonest node shapes. Each
+// The lean evaluators leanforms gives the commonest node shapes. Each
 // does what its kind's handler does, in the same order and with the same
 // active node for messages, only with less on the way.
 #pragma once
@@ -7,7 +7,7 @@ struct Cell;
 struct Node;
 
 // fastops.cpp: the choice for operator nodes (true when one was made).
-bool specialiseop(Node *n);
+bool leanop(Node *n);
 // Does the node yield a fresh number, and nothing else? Arithmetic does,
 // so do index and the built-in functions but toupper and tolower, and so
 // does a number constant (which has no text of its own to read).

@@ -260,7 +260,7 @@ Evaluator assignment(int kind)
 
 } // namespace
 
-bool specialiseop(Node *n)
+bool leanop(Node *n)
 {
 	Node **a = n->opnd;
 	Evaluator e = nullptr;

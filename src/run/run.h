@@ -67,8 +67,8 @@ inline double evalnum(Node *n)
 	return n->num(n);
 }
 void runall(Node *root);
-// Give the tree's nodes their lean evaluators (specialise.cpp).
-void specialise();
+// Give the tree's nodes their lean evaluators (lean.cpp).
+void leanforms();
 // The pool of temporaries (temps.cpp): the free cells, what a new one
 // holds (the empty string and 0, owning nothing), and a new block.
 extern Cell *tempfreelist;

@@ -57,7 +57,7 @@ static void choose(Node *n)
 		return;   // read in place (evalnode, evalnum)
 	if (n->kind < FIRSTTOKEN || n->kind > LASTTOKEN)
 		return;   // evalgeneral's error
-	// x++ as a statement is ++x, which its own form (specialiseop) knows
+	// x++ as a statement is ++x, which its own form (leanop) knows
 	if (n->kind != POSTINCR && n->kind != POSTDECR)
 		n->eval = directtab[n->kind - FIRSTTOKEN];
 	switch (n->kind) {
@@ -82,10 +82,10 @@ static void choose(Node *n)
 		choosebuiltin(n);
 		return;
 	}
-	specialiseop(n);
+	leanop(n);
 }
 
-void specialise()
+void leanforms()
 {
 	if (debuglevel || getenv("KRELL_GENERAL") != nullptr)
 		return;
