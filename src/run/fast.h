@@ -12,12 +12,19 @@ bool leanop(Node *n);
 // so do index and the built-in functions but toupper and tolower, and so
 // does a number constant (which has no text of its own to read).
 bool numeric(const Node *n);
+// The number a return statement n gives a caller that needs only that.
+double returnnum(Node *n);
 
 // funcs.cpp: a parameter, and a call whose function is defined and given
-// no more arguments than it has parameters (fastcallable).
+// no more arguments than it has parameters. leancallsite says whether a
+// call is one, and keeps in its node what the call needs each time: the
+// parameter count (opnd[2]) and which arguments yield fresh numbers
+// (opnd[3], a bit each).
 Cell *argfast(Node *n);
+// Is the parameter n names supplied, and neither an array nor a function?
+bool scalarparam(const Node *n);
 double argnum(Node *n);
-bool fastcallable(Node *call);
+bool leancallsite(Node *call);
 Cell *callfast(Node *n);
 double callnum(Node *n);
 

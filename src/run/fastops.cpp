@@ -207,6 +207,35 @@ Cell *returnfast(Node *n)
 	return returnjump;
 }
 
+} // namespace
+
+double returnnum(Node *n)
+{
+	enter(n);
+	Node *e = n->opnd[0];
+	while (e->ncls == N_EXPR && e->kind == CONDEXPR) {
+		countstep();
+		e = choosebranch(e);
+	}
+	if (numeric(e))
+		return evalnum(e);
+	if (e->ncls == N_EXPR && e->kind == ARG && scalarparam(e))
+		return evalnum(e);
+	// As return gives it: copied to the result cell, and read from there.
+	Cell *z = newtemp();
+	setframeresult(z);
+	Cell *x = evalnode(e);
+	if (!copyvalue(z, x))
+		fatal("bad type variable %d", x->flags);
+	tempfree(x);
+	double v = numval(z);
+	setframeresult(nullptr);
+	tempfree(z);
+	return v;
+}
+
+namespace {
+
 struct Choice {
 	Evaluator eval;
 	NumEvaluator num;

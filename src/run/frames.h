@@ -17,6 +17,7 @@ extern int fp;                // the current frame; 0 is the main program
 
 // Where return stores its value: the current call's result cell.
 inline Cell *frameresult() { return framestack[fp].result; }
+inline void setframeresult(Cell *c) { framestack[fp].result = c; }
 // An argument passed by value: a temporary of subkind S_COPY owning a copy
 // of the string, with the source's flags less F_NOFREE, F_CONST and the
 // field marks.

@@ -3,6 +3,7 @@
 // arrays by reference; parameters the caller leaves out are locals. Both
 // the frames and their parameters live in arrays that move when they grow,
 // so they are always reached by index (framestack[fp], paramstack[base+i]).
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -168,7 +169,7 @@ void handback(Param &pm)
 }
 
 // Release the parameters of the frame; true when y was one of them.
-bool freeparams(int base, int ndef, Cell *y)
+[[gnu::always_inline]] inline bool freeparams(int base, int ndef, Cell *y)
 {
 	bool yparam = false;
 	for (int i = 0; i < ndef; i++) {
@@ -226,38 +227,59 @@ inline Cell *evalbody(Node *b)
 	return b->eval(b);
 }
 
+// The parameters left out by the call, from ncall up, become locals: the
+// empty string and 0, owning nothing.
+inline void addlocals(int base, int ncall, int ndef)
+{
+	for (int i = ncall; i < ndef; i++) {
+		Cell *c = newtemp();
+		c->subkind = S_COPY;
+		paramstack[base + i] = {c, nullptr, true};
+	}
+	paramtop = base + ndef;
+}
+
+// The frame of a call of f whose parameters are in place, and the cell
+// its return fills.
+inline void pushcall(Cell *f, int base, int ndef, Cell *result)
+{
+	pushframe(f->name);
+	framestack[fp] = {ndef, f, base, result};
+	setcurrent();
+}
+
+// The end of a call whose body gave y: the parameters go, and so does the
+// frame. Returns the result cell.
+[[gnu::always_inline]] inline Cell *popcall(int base, int ndef, Cell *y)
+{
+	bool yparam = freeparams(base, ndef, y);
+	paramtop = base;
+	if (!yparam)
+		tempfree(y);
+	Cell *z = framestack[fp].result;
+	fp--;
+	setcurrent();
+	return z;
+}
+
 // The call proper once its arguments are parameters: the parameters left
 // out become locals, the body runs in a frame of its own, and the
 // parameters go. Returns the result cell.
 Cell *runcall(Cell *f, int base, int ncall, int ndef)
 {
 	const char *s = f->name;
-	for (int i = ncall; i < ndef; i++) {
-		Cell *c = newtemp();   // the empty string and 0, owning nothing
-		c->subkind = S_COPY;
-		paramstack[base + i] = {c, nullptr, true};
-	}
-
-	pushframe(s);
-	framestack[fp] = {ndef, f, base, newtemp()};
-	setcurrent();
+	addlocals(base, ncall, ndef);
+	pushcall(f, base, ndef, newtemp());
 	if (debuglevel)
 		printf("start exec of %s, fp=%d\n", s, fp);
 	Cell *y = evalbody(f->body);
 	if (debuglevel)
 		printf("finished exec of %s, fp=%d\n", s, fp);
-
-	bool yparam = freeparams(base, ndef, y);
-	paramtop = base;
 	tempfree(f);
-	if (!yparam)
-		tempfree(y);
-	Cell *z = framestack[fp].result;
+	Cell *z = popcall(base, ndef, y);
 	if (debuglevel)
 		printf("%s returns %g |%s| %o\n", s, z->num, (z->flags & F_STR) ? z->str : "",
 		       (unsigned)z->flags);
-	fp--;
-	setcurrent();
 	return z;
 }
 
@@ -292,30 +314,32 @@ Cell *numparam(double v)
 	return c;
 }
 
-// evalargs without the trace, for callfast: at most ndef arguments.
-// Returns their count.
-int evalargsfast(Node *args, int base, const char *s)
+// A lean call's argument that is not a fresh number (argbits).
+Param argparam(Node *p, const char *s)
 {
-	int i = 0;
-	for (Node *p = args; p; p = p->next, i++) {
-		// A constant's copy keeps its name (copyarg); a computed number has none.
-		if (!isvalue(p) && numeric(p)) {
-			paramstack[base + i] = {numparam(evalnum(p)), nullptr, true};
-			continue;
-		}
-		Cell *x = evalnode(p);
-		Param &pm = paramstack[base + i];
-		if (x->flags & (F_FUNC | F_ARRAY)) {
-			if (x->flags & F_FUNC)
-				fatal("can't use function %s as argument in %s", x->name, s);
-			pm = {x, nullptr, false};
-		} else if (x->subkind == S_TEMP) {
-			pm = {adoptarg(x), nullptr, true};
-		} else {
-			pm = byvalue(x);
-		}
+	Cell *x = evalnode(p);
+	if (x->flags & (F_FUNC | F_ARRAY)) {
+		if (x->flags & F_FUNC)
+			fatal("can't use function %s as argument in %s", x->name, s);
+		return {x, nullptr, false};
 	}
-	return i;
+	if (x->subkind == S_TEMP)
+		return {adoptarg(x), nullptr, true};
+	return byvalue(x);
+}
+
+// evalargs without the trace, for a lean call. Each parameter is taken
+// as soon as it is made, so that a call inside a later argument pushes its
+// own above it; a bit of argbits set says that argument yields a fresh
+// number (a constant's copy keeps its name, as copyarg gives it).
+[[gnu::always_inline]] inline void leanargs(Node *args, int base, uint64_t argbits, const char *s)
+{
+	int i = base;
+	for (Node *p = args; p; p = p->next, i++, argbits >>= 1) {
+		paramstack[i] = (argbits & 1) ? Param{numparam(evalnum(p)), nullptr, true}
+					      : argparam(p, s);
+		paramtop = i + 1;
+	}
 }
 
 void checkdepth(const char *s)
@@ -351,38 +375,87 @@ Cell *callfunc(Node **a, int)
 	return runcall(f, base, ncall, ndef);
 }
 
-bool fastcallable(Node *call)
+bool leancallsite(Node *call)
 {
 	Node *fn = call->opnd[0];
 	if (!isvalue(fn) || !(leafcell(fn)->flags & F_FUNC))
 		return false;
 	int ncall = 0;
-	for (Node *p = call->opnd[1]; p; p = p->next)
-		ncall++;
+	uint64_t argbits = 0;
+	for (Node *p = call->opnd[1]; p; p = p->next, ncall++)
+		if (!isvalue(p) && numeric(p) && ncall < 64)
+			argbits |= uint64_t(1) << ncall;
 	int ndef = plat::toint(leafcell(fn)->num);
-	return ncall <= ndef && ncall + ndef <= MAXARGS;
+	if (ncall > ndef || ncall + ndef > MAXARGS)
+		return false;
+	call->opnd[2] = itonp(ndef);
+	call->opnd[3] = itonp((intptr_t)argbits);
+	return true;
 }
+
+namespace {
+
+// The frame of a lean call, its arguments evaluated in the caller's.
+// Returns the base of its parameters.
+inline int leanframe(Node *n, Cell *f, Cell *result)
+{
+	int ndef = (int)ptoi(n->opnd[2]);
+	int base = paramtop;
+	reserveparams(ndef);
+	leanargs(n->opnd[1], base, (uint64_t)ptoi(n->opnd[3]), f->name);
+	addlocals(base, paramtop - base, ndef);
+	pushcall(f, base, ndef, result);
+	return base;
+}
+
+// The function a lean call calls, as evaluating its name gives it.
+inline Cell *leancallee(Node *n)
+{
+	checkstack();
+	Node *fn = n->opnd[0];
+	activenode = fn;
+	Cell *f = leafcell(fn);
+	checkdepth(f->name);
+	return f;
+}
+
+// A body that is one return statement with a value.
+inline bool lonereturn(const Node *b)
+{
+	return b != nullptr && b->ncls == N_STAT && b->next == nullptr && b->kind == RETURN
+	       && b->opnd[0] != nullptr;
+}
+
+} // namespace
 
 Cell *callfast(Node *n)
 {
-	checkstack();
-	activenode = n;
-	Cell *f = evalnode(n->opnd[0]);
-	const char *s = f->name;
-	checkdepth(s);
+	Cell *f = leancallee(n);
 	DepthGuard depth;
-	int ndef = plat::toint(f->num);
-	int base = openparams(ndef);
-	int ncall = evalargsfast(n->opnd[1], base, s);
-	return runcall(f, base, ncall, ndef);
+	int base = leanframe(n, f, newtemp());
+	Cell *y = evalbody(f->body);
+	return popcall(base, (int)ptoi(n->opnd[2]), y);
 }
 
+// A caller that needs only the number of a function whose body is one
+// return (a recursive fib, a gcd) has it from returnnum, without a result
+// cell unless the returned expression needs one.
 double callnum(Node *n)
 {
 	countstep();
-	Cell *z = callfast(n);
-	double v = numval(z);
-	tempfree(z);
+	Cell *f = leafcell(n->opnd[0]);
+	if (!lonereturn(f->body)) {
+		Cell *z = callfast(n);
+		double v = numval(z);
+		tempfree(z);
+		return v;
+	}
+	leancallee(n);
+	DepthGuard depth;
+	int base = leanframe(n, f, nullptr);
+	countstep();
+	double v = returnnum(f->body);
+	popcall(base, (int)ptoi(n->opnd[2]), returnjump);
 	return v;
 }
 
@@ -411,6 +484,12 @@ static inline Cell *argcell(const Node *n)
 	if ((unsigned)i < (unsigned)curnargs) [[likely]]
 		return curparams[i].cell;
 	return paramcell(i);
+}
+
+bool scalarparam(const Node *n)
+{
+	int i = (int)ptoi(n->opnd[0]);
+	return (unsigned)i < (unsigned)curnargs && !(curparams[i].cell->flags & (F_ARRAY | F_FUNC));
 }
 
 Cell *argfast(Node *n)

@@ -66,7 +66,7 @@ static void choose(Node *n)
 		n->num = argnum;
 		return;
 	case CALL:
-		if (fastcallable(n)) {
+		if (leancallsite(n)) {
 			n->eval = callfast;
 			n->num = callnum;
 		}

@@ -85,3 +85,38 @@ BEGIN {
 END
 err~: division by zero\n source line number 3
 status: 2
+
+=== calls-read-for-a-number-leave-what-they-return
+# A global returned to arithmetic is copied first: reading it for a number
+# must not make "1e1" a number that compares equal to 10.
+prog<<END
+function id() { return g }
+function f(a) { return a }
+function pick(n) { return n ? n : "none" }
+BEGIN { g = "1e1"; n = id() + 0; print n, (g == 10)
+	print f() + 1, f("3x") + 1, f(" 12 ") * 2, f("0x1A") + 0
+	print pick(0) + 1, pick(5) + 1, pick(0) "" }
+END
+out<<END
+10 0
+1 4 24 0
+1 6 none
+END
+
+=== calls-inside-arguments-keep-the-outer-arguments
+prog<<END
+function g(a, b, c) { return a * 100 + b * 10 + c }
+function fill(a, n) { a[n] = n; return n }
+function sum(x, y) { return x + y }
+BEGIN { print g(1, g(2, 3, 4), 5) + 0, g(g(1, 1, 1), 0, g(0, 0, 9)) + 0
+	print sum(fill(arr, 3), fill(arr, 4)) + 0, (3 in arr) (4 in arr) }
+END
+out<<END
+2445 11109
+7 11
+END
+
+=== array-returned-to-arithmetic-is-an-error
+prog: function f(a) { return a } BEGIN { x[1]; print f(x) + 1 }
+err~: bad type variable
+status: 2
