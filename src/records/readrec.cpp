@@ -141,6 +141,8 @@ static bool wholerecord(FILE *fh, int sep, Rec &r)
 	return true;
 }
 
+long readlen;
+
 int readbody(char **buf, int *size, FILE *inf)
 {
 	Rec r{buf, size, 0};
@@ -155,6 +157,7 @@ int readbody(char **buf, int *size, FILE *inf)
 		seen = r.len > 0;
 	reserve(r, r.len + 1, "readrec 3");
 	(*buf)[r.len] = '\0';
+	readlen = r.len;
 	int got = seen ? 1 : 0;
 	if (debuglevel)
 		printf("readrec saw <%s>, returns %d\n", *buf, got);

@@ -16,6 +16,8 @@ int nextrecord(char **buf, int *size, int isrecord);
 int readrec(char **buf, int *size, FILE *inf);
 // readrec without the check of FS, for a caller that made it (newrecord).
 int readbody(char **buf, int *size, FILE *inf);
+// The length of the text the last readrec or readbody stored.
+extern long readlen;
 // A separator too long for inputFS is fatal when a record is read.
 void checkFS(const char *fs);
 [[noreturn]] void fstoolong(const char *fs);

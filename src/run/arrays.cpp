@@ -74,13 +74,13 @@ void buildsub(Subscript &s, Node *list, bool inplace)
 	s.buf[0] = '\0';
 	if (inplace && list->next == nullptr) {
 		Cell *x = evalnode(list);
-		s.text = getsval(x);
+		s.text = strval(x);
 		s.held = x;
 		return;
 	}
 	for (Node *p = list; p; p = p->next) {
 		Cell *x = evalnode(p);
-		subappend(s, getsval(x));
+		subappend(s, strval(x));
 		tempfree(x);
 		if (p->next)
 			subappend(s, getSUBSEP());
@@ -165,7 +165,7 @@ Cell *array(Node **a, int)
 		if (e) {
 			tempfree(x);
 		} else {
-			s.text = getsval(x);
+			s.text = strval(x);
 			s.held = x;
 		}
 	} else {

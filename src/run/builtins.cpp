@@ -97,7 +97,7 @@ Cell *builtin(Node **a, int)
 	double u = 0;
 
 	switch (code) {
-	case B_LENGTH: u = kintval(strlen(getsval(x))); break;
+	case B_LENGTH: u = kintval(strlen(strval(x))); break;
 	case B_SQRT: u = mathcall(std::sqrt, getfval(x), "sqrt"); break;
 	case B_EXP: u = mathcall(std::exp, getfval(x), "exp"); break;
 	case B_LOG: u = mathcall(std::log, getfval(x), "log"); break;
@@ -167,7 +167,7 @@ static Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 	HeldCell held(a[0], x);
 	Cell *y = evalnode(a[1]);
 	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
-	const char *s = getsval(x);
+	const char *s = strval(x);
 
 	size_t len = strlen(s);
 	if (len == 0) {
@@ -221,7 +221,7 @@ static int position(Node **a)
 	HeldText held(x, mayinterfere(a[1]));
 	const char *s = held.s;
 	Cell *y = evalnode(a[1]);
-	const char *t = getsval(y);
+	const char *t = strval(y);
 	size_t pos = 0;
 	if (*s) {
 		const char *p = strstr(s, t);
@@ -261,7 +261,7 @@ double lengthnum(Node *n)
 	checkstack();
 	activenode = n;
 	Cell *x = evalnode(n->opnd[1]);
-	int u = kintval(strlen(getsval(x)));
+	int u = kintval(strlen(strval(x)));
 	tempfree(x);
 	return u;
 }

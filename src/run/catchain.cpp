@@ -69,7 +69,7 @@ struct Joined {
 // A read operand's text appended, then the operand released.
 void appendcell(Joined &j, Cell *x)
 {
-	j.append(getsval(x));
+	j.append(strval(x));
 	tempfree(x);
 }
 
@@ -93,7 +93,7 @@ void joininto(Node *n, Joined &j)
 	Cell *y = evalnode(r);
 	lazyrecord(x);
 	lazyrecord(y);
-	j.append(getsval(x));
+	j.append(strval(x));
 	appendcell(j, y);
 	tempfree(x);
 }

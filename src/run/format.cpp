@@ -404,12 +404,12 @@ static void convert(Out &o, const Spec &sp, const Text &raw, Cell *x)
 	int cl = fmtclass(sp.letter);
 	if (cl == C_WEIRD) {
 		append(o, raw.p, raw.len);
-		const char *s = getsval(x);
+		const char *s = strval(x);
 		append(o, s, (long)strlen(s));
 		return;
 	}
 	if (cl == C_STRING) {
-		putstring(o, sp, getsval(x), raw.fmt);
+		putstring(o, sp, strval(x), raw.fmt);
 		return;
 	}
 	checkwidth(sp, raw.fmt);

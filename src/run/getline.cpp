@@ -45,18 +45,28 @@ static void givebuf(char *buf, int size)
 	sparesize = size;
 }
 
-static void numinput(Cell *c)
+// A number's text ends in a digit or a point, before any blanks: a line of
+// known length ending otherwise (most text) needs no scan. len < 0: unknown.
+static bool endsnumeric(const char *s, long len)
 {
-	if (looksnumeric(c->str)) {
+	if (len <= 0)
+		return true;
+	char e = s[len - 1];
+	return (e >= '0' && e <= '9') || e == '.' || e == ' ' || e == '\t' || e == '\n';
+}
+
+static void numinput(Cell *c, long len)
+{
+	if (endsnumeric(c->str, len) && looksnumeric(c->str)) {
 		c->num = numprefix(c->str, nullptr);
 		c->flags |= F_NUM;
 	}
 }
 
-static void setinput(Cell *c, const char *text)
+static void setinput(Cell *c, const char *text, long len)
 {
 	setsval(c, text);
-	numinput(c);
+	numinput(c, len);
 }
 
 // A plain variable takes the line's buffer itself, and its old string,
@@ -64,7 +74,7 @@ static void setinput(Cell *c, const char *text)
 // variable copies each line once, out of the stream. Elements, fields and
 // parameters are assigned a copy (an element holding a whole buffer would
 // cost its size in every element).
-static bool takeline(Node *target, char **buf, int *size)
+static bool takeline(Node *target, char **buf, int *size, long len)
 {
 	if (debuglevel || !isvalue(target))
 		return false;
@@ -75,7 +85,7 @@ static bool takeline(Node *target, char **buf, int *size)
 	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
 	x->str = *buf;
 	x->flags = (x->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
-	numinput(x);
+	numinput(x, len);
 	size_t room = textroom(old);
 	if (room >= (size_t)recordsize && room <= (size_t)plat::maxtext) {
 		*buf = old;
@@ -88,12 +98,13 @@ static bool takeline(Node *target, char **buf, int *size)
 	return true;
 }
 
-static void assignline(Node *target, char **buf, int *size)
+// len: the line's length when a read just gave it, else -1.
+static void assignline(Node *target, char **buf, int *size, long len)
 {
-	if (takeline(target, buf, size))
+	if (takeline(target, buf, size, len))
 		return;
 	Cell *x = evalnode(target);
-	setinput(x, *buf);
+	setinput(x, *buf, len);
 	tempfree(x);
 }
 
@@ -102,7 +113,7 @@ static int getredirected(Node **a, char **buf, int *size)
 {
 	int mode = ptoi(a[1]) == '|' ? LE : LT;
 	Cell *x = evalnode(a[2]);
-	FILE *fh = openstream(mode, getsval(x));
+	FILE *fh = openstream(mode, strval(x));
 	tempfree(x);
 	if (!fh)
 		return -1;
@@ -110,10 +121,10 @@ static int getredirected(Node **a, char **buf, int *size)
 	if (n <= 0)
 		return n;
 	if (a[0]) {
-		assignline(a[0], buf, size);
+		assignline(a[0], buf, size, readlen);
 	} else {
 		newrecord();
-		setinput(recordcell(), *buf);
+		setinput(recordcell(), *buf, readlen);
 	}
 	return n;
 }
@@ -131,9 +142,10 @@ Cell *krellgetline(Node **a, int)
 		n = nextrecord(&recordbuf, &recordsize, 1);
 	} else {
 		n = nextrecord(&buf, &size, 0);
-		assignline(a[0], &buf, &size);   // the empty string at the end of input
+		// the empty string at the end of input
+		assignline(a[0], &buf, &size, n > 0 ? readlen : -1);
 	}
-	setfval(r, n);
+	setnum(r, n);
 	givebuf(buf, size);
 	return r;
 }

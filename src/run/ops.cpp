@@ -145,8 +145,8 @@ Cell *comparecells(Cell *l, Cell *y, int kind)
 	if (l->flags & y->flags & F_NUM) {
 		c = ordernum(l->num, y->num);
 	} else {
-		const char *ls = getsval(l);
-		c = strcmp(ls, getsval(y));
+		const char *ls = strval(l);
+		c = strcmp(ls, strval(y));
 	}
 	tempfree(l);
 	tempfree(y);
@@ -202,8 +202,8 @@ Cell *joinstr(Node **a, int)
 	Cell *y = evalnode(a[1]);
 	lazyrecord(l);
 	lazyrecord(y);
-	char *ls = getsval(l);
-	char *rs = getsval(y);
+	char *ls = strval(l);
+	char *rs = strval(y);
 	size_t ln = strlen(ls), rn = strlen(rs);
 	if (!plat::textfits(ln + rn))
 		catspace(ls, rs);

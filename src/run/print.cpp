@@ -28,7 +28,7 @@ static void putrecord(FILE *fh)
 		// A function called by an operand may have closed the destination.
 		if (mode && !streamopen(fh))
 			fatal("write error on %s", "???");
-		putstr(getsval(y), fh);
+		putstr(strval(y), fh);
 		tempfree(y);
 		putsep(x->next ? getOFS() : getORS(), fh);
 	}

@@ -207,7 +207,7 @@ FILE *openstream(int mode, const char *name)
 FILE *outstream(int mode, Node *target)
 {
 	Cell *x = evalnode(target);
-	const char *name = getsval(x);
+	const char *name = strval(x);
 	FILE *fh = openstream(mode, name);
 	if (!fh)
 		fatal("can't open file %s", name);

@@ -159,7 +159,7 @@ Cell *split(Node **a, int)
 	else if (sepkind != STRING)
 		fatal("illegal type of split");
 	else if (sepexpr)
-		septext = getsval(y = evalnode(a[2]));
+		septext = strval(y = evalnode(a[2]));
 	else
 		septext = getFS();
 	bool ytemp = y && istemp(y), ystable = !y || stablecell(a[2], y);

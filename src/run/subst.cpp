@@ -156,7 +156,7 @@ int substitute(Node **a, bool global)
 	HeldFa heldfa(f);
 	Cell *r = evalnode(a[2]);
 	// Its string first: nothing may run between a match and its use.
-	const char *rs = getsval(r);
+	const char *rs = strval(r);
 	int count = 0;
 	if (pmatch(f, t.s)) {
 		startresult(global ? "gsub" : "sub");

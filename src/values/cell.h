@@ -135,7 +135,7 @@ char *setsval(Cell *vp, const char *s);
 double getfval(Cell *vp);
 char *getsval(Cell *vp);
 
-// getfval and setfval for the common case, a plain variable or temporary
+// getfval, getsval and setfval for the common case, a plain variable or temporary
 // that needs no split, conversion or trace line: read or written in place.
 // Tracing shows every read and write, so it always takes the full forms.
 inline double numval(Cell *x)
@@ -143,6 +143,13 @@ inline double numval(Cell *x)
 	if ((x->flags & (F_NUM | F_FIELD | F_RECORD)) == F_NUM && debuglevel == 0)
 		return x->num;
 	return getfval(x);
+}
+
+inline char *strval(Cell *x)
+{
+	if ((x->flags & (F_STR | F_FIELD | F_RECORD)) == F_STR && debuglevel == 0)
+		return x->str;
+	return getsval(x);
 }
 
 inline void setnum(Cell *x, double v)

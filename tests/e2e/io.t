@@ -492,3 +492,28 @@ END
 === empty-first-print-to-a-new-file
 prog: BEGIN { printf "" > "f"; print "" > "f"; close("f"); while ((getline l < "f") > 0) n++; print n }
 out: 1
+
+# A line read into a variable, an element or $0 that looks like a number
+# compares as one; any other line, whatever it ends in, as text.
+=== getline-lines-that-look-numeric-compare-as-numbers
+prog<<END
+BEGIN {
+	while ((getline v < "f") > 0) { r = r (v == 10) }
+	while (("cat f" | getline a[1]) > 0) { s = s (a[1] == 10) }
+	close("f")
+	while ((getline < "f") > 0) { t = t ($0 == 10) }
+	print r, s, t
+}
+END
+file f<<END
+10
+ 10 
+1e1
+10.
++10	
+10x
+1e
+x10
+.
+END
+out: 111110000 111110000 111110000
