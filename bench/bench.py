@@ -222,8 +222,10 @@ def bench(task, mawk, expected):
         save_expected(task, data, par)
     out = os.path.join(SCRATCH, "krell-bench.out")
     err = os.path.join(BDIR, "timed.err")
-    for _ in range(RUNS):
-        for label, argv in cmds:
+    for k in range(RUNS):
+        # Each round starts with the next command, so that none always runs
+        # first, right after the previous round's largest write.
+        for label, argv in cmds[k % len(cmds):] + cmds[:k % len(cmds)]:
             wall, cpu, rss, status = run(argv, out, err)
             if status != 0 and label in ("krell32", "krell", "mawk"):
                 res["status"][label + " exit"] = status
