@@ -26,7 +26,7 @@ Cell *runprogram(Node **a, int)
 		// With only BEGIN no input is read; with only END it is read and counted.
 		if (a[1] || a[2])
 			while (nextrecord(&recordbuf, &recordsize, 1) > 0)
-				tempfree(evalnode(a[1]));
+				tempfree(evallist(a[1]));
 	} catch (ExitTransfer &) {
 	}
 	try {
@@ -44,10 +44,10 @@ Cell *runprogram(Node **a, int)
 Cell *patact(Node **a, int)
 {
 	if (a[0] == nullptr)
-		return evalnode(a[1]);
+		return evallist(a[1]);
 	Cell *x = evalnode(a[0]);
 	if (istrue(x))
-		return evalnode(a[1]);
+		return evallist(a[1]);
 	return x;
 }
 
@@ -105,7 +105,7 @@ Cell *whileloop(Node **a, int)
 		if (!istrue(x))
 			return x;
 		Cell *out;
-		if (loopstep(evalnode(a[1]), &out) == L_STOP)
+		if (loopstep(evallist(a[1]), &out) == L_STOP)
 			return out;
 	}
 }
@@ -114,7 +114,7 @@ Cell *dowhile(Node **a, int)
 {
 	for (;;) {
 		Cell *out;
-		if (loopstep(evalnode(a[0]), &out) == L_STOP)
+		if (loopstep(evallist(a[0]), &out) == L_STOP)
 			return out;
 		Cell *x = evalnode(a[1]);
 		if (!istrue(x))
@@ -132,7 +132,7 @@ Cell *forloop(Node **a, int)
 				return x;
 		}
 		Cell *out;
-		if (loopstep(evalnode(a[3]), &out) == L_STOP)
+		if (loopstep(evallist(a[3]), &out) == L_STOP)
 			return out;
 		tempfree(evalnode(a[2]));
 	}

@@ -101,23 +101,9 @@ double numgeneral(Node *n)
 	return v;
 }
 
-// A statement list: each statement in turn until a jump or the last.
 [[gnu::noinline]] static Cell *evalstatements(Node *n)
 {
-	checkstack();
-	for (;;) {
-		activenode = n;
-		if (n->ncls == N_VALUE) {
-			Cell *x = leafcell(n);
-			lazyrecord(x);
-			return x;
-		}
-		Cell *x = n->eval(n);
-		if (n->ncls == N_EXPR || isjump(x) || n->next == nullptr)
-			return x;
-		tempfree(x);
-		n = n->next;
-	}
+	return statements(n);
 }
 
 Cell *dispatch(Node *n)

@@ -28,6 +28,10 @@ bool leancallsite(Node *call);
 Cell *callfast(Node *n);
 double callnum(Node *n);
 
+// print.cpp: print of the record alone to standard output.
+bool isprintrecord(const Node *n);
+Cell *printrecord(Node *n);
+
 // catchain.cpp: a concatenation, and the assignment of one.
 bool iscat(const Node *n);
 Cell *catfast(Node *n);

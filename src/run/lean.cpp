@@ -81,6 +81,10 @@ static void choose(Node *n)
 	case BLTIN:
 		choosebuiltin(n);
 		return;
+	case PRINT:
+		if (isprintrecord(n))
+			n->eval = printrecord;
+		return;
 	}
 	leanop(n);
 }

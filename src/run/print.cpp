@@ -6,6 +6,7 @@
 #include "main/diag.h"
 #include "main/startup.h"
 #include "records/records.h"
+#include "run/fast.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "run/streams.h"
@@ -49,5 +50,20 @@ Cell *printop(Node **a, int)
 	}
 	if (streamerror(fh))
 		fatal("write error on %s", streamname(fh));
+	return truecell;
+}
+
+bool isprintrecord(const Node *n)
+{
+	Node *x = n->opnd[0];
+	return n->opnd[1] == nullptr && x != nullptr && x->next == nullptr && isrecordnode(x);
+}
+
+Cell *printrecord(Node *n)
+{
+	activenode = n;
+	putrecord(stdout);
+	if (streamerror(stdout))
+		fatal("write error on %s", streamname(stdout));
 	return truecell;
 }

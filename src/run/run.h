@@ -100,6 +100,38 @@ inline void tempfree(Cell *c)
 inline bool isjump(const Cell *c) { return c->kind == K_JUMP; }
 inline bool istrue(const Cell *c) { return c->subkind == S_TRUE; }
 
+// A statement list: each statement in turn until a jump or the last.
+// Walked in place by the handlers that run one on every pass (loops,
+// actions); dispatch walks the others.
+[[gnu::always_inline]] inline Cell *statements(Node *n)
+{
+	checkstack();
+	for (;;) {
+		activenode = n;
+		if (n->ncls == N_VALUE) {
+			Cell *x = leafcell(n);
+			if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
+				freshleaf(x);
+			return x;
+		}
+		Cell *x = n->eval(n);
+		if (n->ncls == N_EXPR || isjump(x) || n->next == nullptr)
+			return x;
+		tempfree(x);
+		n = n->next;
+	}
+}
+
+// evalnode, with a statement list walked in place.
+inline Cell *evallist(Node *n)
+{
+	if (n != nullptr && n->ncls == N_STAT) {
+		countstep();
+		return statements(n);
+	}
+	return evalnode(n);
+}
+
 // The run's own state as at start-up (resetstate): no active node or
 // stack limit (exec.cpp), every range pattern closed (control.cpp), the
 // shared printf buffer free (format.cpp).
