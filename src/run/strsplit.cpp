@@ -113,17 +113,25 @@ void splitchars(Filler &fl, const char *s)
 		fl.addchar(s);
 }
 
-void splitchar(Filler &fl, char sep, const char *s)
+// Each sep ends a piece, and so does a newline: a memchr a piece, once a
+// first one found the subject free of newlines.
+void splitchar(Filler &fl, char sep, const char *s, size_t n)
 {
-	if (*s == '\0')
+	if (n == 0)
 		return;
-	const char stops[3] = {sep, '\n', '\0'};
+	const char *end = s + n;
+	bool nl = sep != '\n' && memchr(s, '\n', n) != nullptr;
 	for (;;) {
-		size_t len = strcspn(s, stops);
-		fl.add(s, len);
-		if (s[len] == '\0')
+		const char *q = s;
+		if (nl)
+			while (q < end && *q != sep && *q != '\n')
+				q++;
+		else if ((q = (const char *)memchr(s, sep, (size_t)(end - s))) == nullptr)
+			q = end;
+		fl.add(s, (size_t)(q - s));
+		if (q == end)
 			return;
-		s += len + 1;
+		s = q + 1;
 	}
 }
 
@@ -185,7 +193,7 @@ Cell *split(Node **a, int)
 	else if (sep.s[0] == '\0')
 		splitchars(fl, s);
 	else
-		splitchar(fl, sep.s[0], s);
+		splitchar(fl, sep.s[0], s, fl.srclen);
 
 	if (xtemp)
 		freetemp(x);
