@@ -55,10 +55,19 @@ struct Joined {
 		cap = ncap;
 	}
 
-	// The text as a string of its own, to the byte.
+	// The text as a string of its own, in place of old (owned, or none).
+	// old keeps the text when it has the room and not much more, as an
+	// assigned string does; a string that grows by concatenation (s = s x)
+	// is given room to grow again.
 	char *take(char *old)
 	{
-		char *p = static_cast<char *>(realloc(old, len + 1));
+		size_t room = textroom(old);
+		if (old != nullptr && len + 1 <= room && room <= 2 * (len + 1) + 64) {
+			memcpy(old, buf, len + 1);
+			return old;
+		}
+		size_t want = old && room < len + 1 && plat::textfits(len + len / 2) ? len + 1 + len / 2 : len + 1;
+		char *p = static_cast<char *>(realloc(old, want));
 		if (p == nullptr)
 			catspace(buf, "");
 		memcpy(p, buf, len + 1);

@@ -134,7 +134,7 @@ Cell *forloop(Node **a, int)
 		Cell *out;
 		if (loopstep(evallist(a[3]), &out) == L_STOP)
 			return out;
-		tempfree(evalnode(a[2]));
+		tempfree(evallist(a[2]));
 	}
 }
 
