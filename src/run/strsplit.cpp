@@ -16,6 +16,7 @@
 #include "run/hold.h"
 #include "run/run.h"
 #include "values/cell.h"
+#include "values/element.h"
 
 namespace {
 

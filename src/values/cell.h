@@ -111,10 +111,6 @@ Cell *denseelem(Symtab *tp, double k, bool create);
 // Room for len bytes and a NUL in the table's own texts, which last until
 // it is emptied: the texts of the elements split makes.
 char *elemtext(Symtab *tp, size_t len);
-// The next element of a table being filled from empty (split): named
-// count+1, holding text (in the table's texts) and, when isnum finds it
-// numeric, its number (found when first needed: F_NUMQ).
-Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *));
 
 // F_NUMQ marks a field, the record or an element split made whose text has
 // not been tested for a number yet: the test waits until something needs to

@@ -66,3 +66,44 @@ inline Cell *densecell(const Symtab *tp, int k)
 void indexadd(Symtab *tp, Cell *c);
 void indexdel(Symtab *tp, Cell *c);
 Cell *indexfind(const Symtab *tp, const char *name, uint32_t h);
+
+// A new run of the table, and the name of its cell k, written once: a
+// cell of the runs keeps its name when the table is emptied.
+void addrun(Symtab *tp);
+[[gnu::noinline]] void namecell(Symtab *tp, Cell *c, int k);
+
+// A new cell of the runs, element ndense+1, with its name; the caller
+// gives it its value.
+inline Cell *newdense(Symtab *tp)
+{
+	if (tp->ndense == tp->nruns * RUNCELLS)
+		addrun(tp);
+	int k = ++tp->ndense;
+	tp->count = k;
+	Cell *c = densecell(tp, k);
+	if (k > tp->named)
+		namecell(tp, c, k);
+	c->kind = K_CELL;
+	c->subkind = S_NONE;
+	c->next = nullptr;
+	return c;
+}
+
+// pushelem when the runs cannot take the element (tracing, or too many).
+[[gnu::noinline]] Cell *pushnamed(Symtab *tp, char *text, bool (*isnum)(const char *, double *));
+
+// The next element of a table being filled from empty (split): named
+// count+1, holding text (in the table's texts) and, when isnum finds it
+// numeric, its number. An element of the runs is tested for a number when
+// first read as one (F_NUMQ): most pieces are only ever read as text.
+// Unlinked, the table holds exactly the runs' cells.
+inline Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
+{
+	if (tp->linked || tp->ndense >= DENSEMAX || debuglevel) [[unlikely]]
+		return pushnamed(tp, text, isnum);
+	Cell *c = newdense(tp);
+	c->str = text;
+	c->flags = F_STR | F_NOFREE | F_NUMQ;
+	c->num = 0;
+	return c;
+}

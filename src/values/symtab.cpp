@@ -172,7 +172,7 @@ static void dropblock(Cell *c)
 
 static char emptytext[1] = "";
 
-static void addrun(Symtab *tp)
+void addrun(Symtab *tp)
 {
 	DenseRun *run = (DenseRun *)malloc(sizeof(DenseRun));
 	DenseRun **nr = (DenseRun **)realloc(tp->runs, sizeof(DenseRun *) * (size_t)(tp->nruns + 1));
@@ -185,7 +185,7 @@ static void addrun(Symtab *tp)
 
 // A cell of the runs keeps its name when the table is emptied: it is
 // written once.
-[[gnu::noinline]] static void namecell(Symtab *tp, Cell *c, int k)
+void namecell(Symtab *tp, Cell *c, int k)
 {
 	char *name = ((DenseCell *)c)->name;
 	char *p = name + 7;
@@ -195,23 +195,6 @@ static void addrun(Symtab *tp)
 	memmove(name, p, (size_t)(name + 8 - p));
 	c->name = name;
 	tp->named = k;
-}
-
-// A new cell of the runs, element ndense+1, with its name; the caller
-// gives it its value.
-static inline Cell *newdense(Symtab *tp)
-{
-	if (tp->ndense == tp->nruns * RUNCELLS)
-		addrun(tp);
-	int k = ++tp->ndense;
-	tp->count = k;
-	Cell *c = densecell(tp, k);
-	if (k > tp->named)
-		namecell(tp, c, k);
-	c->kind = K_CELL;
-	c->subkind = S_NONE;
-	c->next = nullptr;
-	return c;
 }
 
 static void setvalue(Cell *c, const char *str, double num, int flags)
@@ -334,8 +317,7 @@ char *elemtext(Symtab *tp, size_t len)
 	return p;
 }
 
-// pushelem when the runs cannot take the element (tracing, or too many).
-[[gnu::noinline]] static Cell *pushnamed(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
+Cell *pushnamed(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
 {
 	double v = 0;
 	bool numeric = isnum(text, &v);
@@ -344,25 +326,16 @@ char *elemtext(Symtab *tp, size_t len)
 	return setsymtab(name, text, v, numeric ? F_STR | F_NUM : F_STR, tp);
 }
 
-// An element of the runs is tested for a number when first read as one
-// (F_NUMQ): most pieces are only ever read as text. Unlinked, the table
-// holds exactly the runs' cells.
-Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
+// A number stored over a string leaves the string owned (F_STR clear).
+static inline void freetext(Cell *c)
 {
-	if (tp->linked || tp->ndense >= DENSEMAX || debuglevel)
-		return pushnamed(tp, text, isnum);
-	Cell *c = newdense(tp);
-	c->str = text;
-	c->flags = F_STR | F_NOFREE | F_NUMQ;
-	c->num = 0;
-	return c;
+	if (!(c->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
+		free(c->str);
 }
 
 static inline void freecell(Cell *c)
 {
-	// A number stored over a string leaves the string owned (F_STR clear).
-	if (!(c->flags & (F_NOFREE | F_ARRAY | F_FUNC)))
-		free(c->str);
+	freetext(c);
 	if (!isdense(c))
 		dropblock(c);
 }
@@ -453,7 +426,10 @@ void freetable(Cell *ap)
 
 void emptytable(Symtab *tp)
 {
-	eachcell(tp, [](Cell *c) { freecell(c); });
+	if (tp->linked)
+		eachcell(tp, [](Cell *c) { freecell(c); });
+	else
+		eachdense(tp, [](Cell *c) { freetext(c); });   // the runs alone
 	if (tp->kept) {
 		droprunsandtext(tp);
 	} else if (tp->text) {
