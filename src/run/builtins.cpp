@@ -236,7 +236,7 @@ static int position(Node **a)
 Cell *strindex(Node **a, int)
 {
 	Cell *z = newtemp();
-	setfval(z, position(a));
+	setnum(z, position(a));
 	return z;
 }
 

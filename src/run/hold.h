@@ -86,7 +86,7 @@ struct HeldText {
 			take();
 	}
 	// A cell's text, copied when another operand may change it.
-	HeldText(Cell *x, bool risky) : HeldText(getsval(x), risky && !fixedtext(x)) {}
+	HeldText(Cell *x, bool risky) : HeldText(strval(x), risky && !fixedtext(x)) {}
 	~HeldText() { free(heap); }
 	HeldText(const HeldText &) = delete;
 	HeldText &operator=(const HeldText &) = delete;

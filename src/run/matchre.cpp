@@ -39,10 +39,10 @@ Cell *matchre(Node **a, int kind)
 	if (xtemp)
 		freetemp(x);
 	if (fcn) {
-		setfval(rstartcell, start);
-		setfval(rlengthcell, len);
+		setnum(rstartcell, start);
+		setnum(rlengthcell, len);
 		Cell *t = newtemp();
-		setfval(t, start);
+		setnum(t, start);
 		return t;
 	}
 	if (kind == MATCH)

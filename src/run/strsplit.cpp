@@ -3,6 +3,7 @@
 // expression, runs of blanks, every character, or one character (a newline
 // always separates there too). Subject and separator may live in the array
 // being emptied (split(a[1], a)); they are copied first when they do.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,27 +32,37 @@ struct Filler {
 	char *copy;
 	int n = 0;
 
+	// The copy's NUL is followed by WORDPAD zeroed bytes, so that it can
+	// be read eight bytes at a time.
+	static constexpr size_t WORDPAD = 7;
+
 	Filler(Symtab *tp, const char *s) : tab(tp), src(s), srclen(strlen(s))
 	{
-		copy = elemtext(tp, srclen);
+		copy = elemtext(tp, srclen + WORDPAD);
 		memcpy(copy, s, srclen + 1);
+		memset(copy + srclen + 1, 0, WORDPAD);
 	}
 
-	// Store len bytes at p as the next element. A piece is numeric exactly
-	// as a field is: the same quick test.
-	void add(const char *p, size_t len)
+	// Store the len bytes at t, in the table's texts, as the next element.
+	// A piece is numeric exactly as a field is: the same quick test.
+	void place(char *t, size_t len)
 	{
-		char *t;
-		size_t off = (size_t)((uintptr_t)p - (uintptr_t)src);
-		if (off <= srclen && len <= srclen - off) {
-			t = copy + off;
-		} else {
-			t = elemtext(tab, len);
-			memcpy(t, p, len);
-		}
 		t[len] = '\0';
 		pushelem(tab, t, fieldnumber);
 		n++;
+	}
+
+	// Store len bytes at p, in the subject or not, as the next element.
+	void add(const char *p, size_t len)
+	{
+		size_t off = (size_t)((uintptr_t)p - (uintptr_t)src);
+		if (off <= srclen && len <= srclen - off) {
+			place(copy + off, len);
+		} else {
+			char *t = elemtext(tab, len);
+			memcpy(t, p, len);
+			place(t, len);
+		}
 	}
 
 	// One character of the subject, which the next piece still needs.
@@ -114,25 +125,42 @@ void splitchars(Filler &fl, const char *s)
 		fl.addchar(s);
 }
 
-// Each sep ends a piece, and so does a newline: a memchr a piece, once a
-// first one found the subject free of newlines.
-void splitchar(Filler &fl, char sep, const char *s, size_t n)
+// The first byte at or after p that is sep, a newline or the NUL, in a
+// text followed by Filler::WORDPAD zeroed bytes. Eight bytes are tested at
+// once; on a little-endian machine the lowest one flagged is the first
+// (a false flag can only follow a true one).
+inline char *piecestop(char *p, char sep)
 {
-	if (n == 0)
+	if constexpr (std::endian::native == std::endian::little) {
+		constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+		const uint64_t seps = ones * (unsigned char)sep, nls = ones * '\n';
+		for (;; p += sizeof(uint64_t)) {
+			uint64_t w;
+			memcpy(&w, p, sizeof w);
+			uint64_t a = w ^ seps, b = w ^ nls;
+			uint64_t z = (((a - ones) & ~a) | ((b - ones) & ~b) | ((w - ones) & ~w)) & highs;
+			if (z != 0)
+				return p + std::countr_zero(z) / 8;
+		}
+	}
+	while (*p != '\0' && *p != sep && *p != '\n')
+		p++;
+	return p;
+}
+
+// Each sep ends a piece, and so does a newline: the pieces are ended in
+// place in the copy of the subject.
+void splitchar(Filler &fl, char sep)
+{
+	if (fl.srclen == 0)
 		return;
-	const char *end = s + n;
-	bool nl = sep != '\n' && memchr(s, '\n', n) != nullptr;
-	for (;;) {
-		const char *q = s;
-		if (nl)
-			while (q < end && *q != sep && *q != '\n')
-				q++;
-		else if ((q = (const char *)memchr(s, sep, (size_t)(end - s))) == nullptr)
-			q = end;
-		fl.add(s, (size_t)(q - s));
-		if (q == end)
+	for (char *p = fl.copy;;) {
+		char *q = piecestop(p, sep);
+		bool last = *q == '\0';
+		fl.place(p, (size_t)(q - p));
+		if (last)
 			return;
-		s = q + 1;
+		p = q + 1;
 	}
 }
 
@@ -194,13 +222,13 @@ Cell *split(Node **a, int)
 	else if (sep.s[0] == '\0')
 		splitchars(fl, s);
 	else
-		splitchar(fl, sep.s[0], s, fl.srclen);
+		splitchar(fl, sep.s[0]);
 
 	if (xtemp)
 		freetemp(x);
 	if (ytemp)
 		freetemp(y);
 	Cell *t = newtemp();
-	setfval(t, fl.n);
+	setnum(t, fl.n);
 	return t;
 }

@@ -193,6 +193,6 @@ Cell *gsub(Node **a, int)
 {
 	int n = substitute(a, true);
 	Cell *t = newtemp();
-	setfval(t, n);
+	setnum(t, n);
 	return t;
 }

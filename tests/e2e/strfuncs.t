@@ -126,6 +126,27 @@ out<<END
 2: [] []
 END
 
+# One-character separators found eight bytes at a time: pieces of every
+# length around a word, a separator or newline on each byte of a word, a
+# byte above 127 as the separator, and a subject that ends in one.
+=== split-on-one-character-at-every-offset
+prog<<END
+BEGIN {
+	for (len = 0; len <= 17; len++) {
+		s = ""
+		for (i = 0; i < len; i++) s = s "x"
+		r = r split(s ";" s "\n" s ";", a, ";") length(a[1]) length(a[2]) length(a[3]) " "
+	}
+	print r
+	n = split("\300a\300bcdefghij\300", b, "\300")
+	print n, b[2], b[3], "[" b[4] "]"
+}
+END
+out<<END
+4000 4111 4222 4333 4444 4555 4666 4777 4888 4999 4101010 4111111 4121212 4131313 4141414 4151515 4161616 4171717 
+4 a bcdefghij []
+END
+
 # The -d trace names the subject, the array and the separator text: FS
 # when none is given, "(regexpr)" for a literal.
 === split-debug-trace
