@@ -108,13 +108,29 @@ Cell *compareleaf(Node *n)
 	return comparecells(l, y, K);
 }
 
+// Two leaves: read in place; anything but two plain numbers goes the
+// way compareleaf goes (reading a leaf again changes nothing).
+template <int K>
+Cell *compareleaves(Node *n)
+{
+	enter(n);
+	Node *b = n->opnd[1];
+	Cell *l = leafcell(n->opnd[0]), *y = leafcell(b);
+	constexpr int unsettled = F_NUMQ | F_FIELD | F_RECORD;
+	if (((l->flags | y->flags) & unsettled) == 0 && (l->flags & y->flags & F_NUM)) {
+		activenode = b;
+		return relation(K, ordernum(l->num, y->num)) ? truecell : falsecell;
+	}
+	return compareleaf<K>(n);
+}
+
 // target = number: a fresh number is never the target itself.
 Cell *assignnum(Node *n)
 {
 	enter(n);
 	double v = evalnum(n->opnd[1]);
 	Cell *x = evalnode(n->opnd[0]);
-	setnum(x, v);
+	leanset(x, v);
 	return x;
 }
 
@@ -126,8 +142,8 @@ Cell *compoundop(Node *n)
 	enter(n);
 	double v = evalnum(n->opnd[1]);
 	Cell *x = evalnode(n->opnd[0]);
-	double t = numval(x);
-	setnum(x, compound(K, t, v));
+	double t = leannum(x);
+	leanset(x, compound(K, t, v));
 	return x;
 }
 
@@ -137,14 +153,14 @@ Cell *incdecfast(Node *n)
 {
 	enter(n);
 	Cell *x = evalnode(n->opnd[0]);
-	double v = numval(x);
+	double v = leannum(x);
 	constexpr double k = K == PREINCR || K == POSTINCR ? 1 : -1;
 	if constexpr (K == PREINCR || K == PREDECR) {
-		setnum(x, v + k);
+		leanset(x, v + k);
 		return x;
 	} else {
 		Cell *z = numtemp(v);
-		setnum(x, v + k);
+		leanset(x, v + k);
 		tempfree(x);
 		return z;
 	}
@@ -197,7 +213,7 @@ Cell *returnfast(Node *n)
 		e = choosebranch(e);
 	}
 	if (numeric(e)) {
-		setnum(frameresult(), evalnum(e));
+		leanset(frameresult(), evalnum(e));
 		return returnjump;
 	}
 	Cell *x = evalnode(e);
@@ -228,7 +244,7 @@ double returnnum(Node *n)
 	if (!copyvalue(z, x))
 		fatal("bad type variable %d", x->flags);
 	tempfree(x);
-	double v = numval(z);
+	double v = leannum(z);
 	setframeresult(nullptr);
 	tempfree(z);
 	return v;
@@ -258,18 +274,21 @@ Choice arithmetic(int kind)
 	return {nullptr, nullptr};
 }
 
+// The forms of a comparison: its right operand a leaf, both operands
+// leaves, both fresh numbers.
+enum { C_LEAF, C_LEAVES, C_NUMS };
 template <int K>
-constexpr Evaluator comparechoice[2] = {compareleaf<K>, comparenum<K>};
+constexpr Evaluator comparechoice[3] = {compareleaf<K>, compareleaves<K>, comparenum<K>};
 
-Evaluator comparison(int kind, bool bothnum)
+Evaluator comparison(int kind, int form)
 {
 	switch (kind) {
-	case EQ: return comparechoice<EQ>[bothnum];
-	case NE: return comparechoice<NE>[bothnum];
-	case LT: return comparechoice<LT>[bothnum];
-	case LE: return comparechoice<LE>[bothnum];
-	case GT: return comparechoice<GT>[bothnum];
-	case GE: return comparechoice<GE>[bothnum];
+	case EQ: return comparechoice<EQ>[form];
+	case NE: return comparechoice<NE>[form];
+	case LT: return comparechoice<LT>[form];
+	case LE: return comparechoice<LE>[form];
+	case GT: return comparechoice<GT>[form];
+	case GE: return comparechoice<GE>[form];
 	}
 	return nullptr;
 }
@@ -302,9 +321,9 @@ bool leanop(Node *n)
 	}
 	case EQ: case NE: case LT: case LE: case GT: case GE:
 		if (numeric(a[0]) && numeric(a[1]))
-			e = comparison(n->kind, true);
+			e = comparison(n->kind, C_NUMS);
 		else if (a[1] != nullptr && isvalue(a[1]))
-			e = comparison(n->kind, false);
+			e = comparison(n->kind, a[0] != nullptr && isvalue(a[0]) ? C_LEAVES : C_LEAF);
 		break;
 	case PREINCR: case PREDECR: case POSTINCR: case POSTDECR:
 		e = incdec(n);

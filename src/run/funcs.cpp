@@ -446,7 +446,7 @@ double callnum(Node *n)
 	Cell *f = leafcell(n->opnd[0]);
 	if (!lonereturn(f->body)) {
 		Cell *z = callfast(n);
-		double v = numval(z);
+		double v = leannum(z);
 		tempfree(z);
 		return v;
 	}
@@ -503,7 +503,7 @@ Cell *argfast(Node *n)
 double argnum(Node *n)
 {
 	activenode = n;
-	return numval(argcell(n));
+	return leannum(argcell(n));
 }
 
 // A fatal error can leave calls unfinished: their parameters' own values

@@ -57,12 +57,13 @@ inline Cell *evalnode(Node *n)
 
 // The number an expression yields, for a receiver that reads nothing else
 // (an operand of arithmetic): nodes that compute a number need no
-// temporary to hand it over.
+// temporary to hand it over. For the lean evaluators alone: a leaf is read
+// without the trace.
 inline double evalnum(Node *n)
 {
 	if (n->ncls == N_VALUE) {
 		activenode = n;
-		return numval(leafcell(n));
+		return leannum(leafcell(n));
 	}
 	return n->num(n);
 }

@@ -141,6 +141,25 @@ inline double numval(Cell *x)
 	return getfval(x);
 }
 
+// numval and setnum for the lean evaluators, which run only untraced.
+inline double leannum(Cell *x)
+{
+	if ((x->flags & (F_NUM | F_FIELD | F_RECORD)) == F_NUM)
+		return x->num;
+	return getfval(x);
+}
+
+inline void leanset(Cell *x, double v)
+{
+	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
+	if ((x->flags & special) == 0 && (x->flags & (F_NUM | F_STR))) {
+		x->flags = (x->flags & ~(F_STR | F_NUMQ)) | F_NUM;
+		x->num = v;
+		return;
+	}
+	setfval(x, v);
+}
+
 inline char *strval(Cell *x)
 {
 	if ((x->flags & (F_STR | F_FIELD | F_RECORD)) == F_STR && debuglevel == 0)

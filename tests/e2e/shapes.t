@@ -120,3 +120,19 @@ END
 prog: function f(a) { return a } BEGIN { x[1]; print f(x) + 1 }
 err~: bad type variable
 status: 2
+
+=== comparisons-of-two-leaves-take-numbers-only-where-both-are
+prog<<END
+BEGIN { a = "10"; b = 9; c = "abc"; print (a < b), (b < a), (u == z), (u < b), (c > b), (v > b) }
+{ x = $1; y = $2; print (x < y), (x == y), (NR < x), (x >= NR) }
+END
+args: -v v=10
+stdin<<END
+10 9
+abc 9
+END
+out<<END
+1 0 1 1 1 1
+0 0 1 1
+0 0 1 1
+END
