@@ -13,6 +13,7 @@
 #include "records/records.h"
 #include "regex/regex.h"
 #include "run/arrays.h"
+#include "run/fast.h"
 #include "run/frames.h"
 #include "run/random.h"
 #include "run/run.h"
@@ -22,13 +23,15 @@
 void resetstate()
 {
 	// Run: open streams closed (output pipes wait for their commands),
-	// no call, no pinned element, ranges closed, the generator restarted.
+	// no call, no pinned element, ranges closed, no numeric function
+	// being sought, the generator restarted.
 	initstreams();
 	resetexec();
 	resetframes();
 	resetpins();
 	resetranges();
 	resetformat();
+	resetnumeric();
 	resetrandom();
 	// Regular expressions: the run-time cache, the tree's automata, the
 	// last match.

@@ -28,6 +28,15 @@ bool leancallsite(Node *call);
 Cell *callfast(Node *n);
 double callnum(Node *n);
 
+// numcall.cpp: calls of numeric functions. numericcalls finds them and
+// marks the sites that may call on doubles (numericcall), which
+// callnumeric does.
+void numericcalls();
+// Nothing kept from numericcalls (a fatal error there, a new program).
+void resetnumeric();
+bool numericcall(const Node *n);
+double callnumeric(Node *n);
+
 // print.cpp: print of the record alone to standard output.
 bool isprintrecord(const Node *n);
 Cell *printrecord(Node *n);

@@ -24,3 +24,15 @@ inline void setframeresult(Cell *c) { framestack[fp].result = c; }
 Cell *copyarg(Cell *x);
 // No call in progress (start of a run).
 void resetframes();
+
+// Calls nested on the machine stack now. A runaway recursion must end with
+// a message naming the function before the stack runs out: a level costs
+// about 0.4 to 1 KB of stack (1.5 KB and more under the sanitizers), so
+// 100000 levels stay well inside the interpreter's stack in every build.
+constexpr int MAXDEPTH = 100000;
+extern int calldepth;
+
+struct DepthGuard {
+	DepthGuard() { calldepth++; }
+	~DepthGuard() { calldepth--; }
+};

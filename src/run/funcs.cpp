@@ -21,6 +21,7 @@
 Frame *framestack;
 static int framecap;
 int fp;
+int calldepth;
 
 namespace {
 
@@ -46,18 +47,6 @@ void setcurrent()
 	curparams = paramstack + fr.params;
 	curnargs = fr.nargs;
 }
-
-// Calls nested on the machine stack now. A runaway recursion must end with
-// a message naming the function before the stack runs out: a level costs
-// about 0.4 to 1 KB of stack (1.5 KB and more under the sanitizers), so
-// 100000 levels stay well inside the interpreter's stack in every build.
-constexpr int MAXDEPTH = 100000;
-int calldepth;
-
-struct DepthGuard {
-	DepthGuard() { calldepth++; }
-	~DepthGuard() { calldepth--; }
-};
 
 const char *nz(const char *s) { return s ? s : "(null)"; }
 
@@ -442,6 +431,8 @@ Cell *callfast(Node *n)
 // cell unless the returned expression needs one.
 double callnum(Node *n)
 {
+	if (numericcall(n))
+		return callnumeric(n);
 	countstep();
 	Cell *f = leafcell(n->opnd[0]);
 	if (!lonereturn(f->body)) {

@@ -94,4 +94,5 @@ void leanforms()
 	if (debuglevel || getenv("KRELL_GENERAL") != nullptr)
 		return;
 	eachnode(choose);
+	numericcalls();
 }

@@ -136,3 +136,50 @@ out<<END
 0 0 1 1
 0 0 1 1
 END
+
+# Functions that only compute numbers from their parameters run on doubles
+# when called for a number with numbers: the same values as through cells,
+# whether the arguments are numbers, fields or text, and whether the
+# function calls one that is not of the kind.
+=== numeric-functions-give-what-cells-give
+prog<<END
+function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2) }
+function ev(n) { return n == 0 ? 1 : od(n - 1) }
+function od(n) { return n == 0 ? 0 : ev(n - 1) }
+function ack(m, n) { return m == 0 ? n + 1 : n == 0 ? ack(m - 1, 1) : ack(m - 1, ack(m, n - 1)) }
+function t(a, b) { return a > 0 && b > 0 || !(a < b) }
+function c(n) { return (n < 2) + (n == 2) * 10 + (n >= 3) * 100 }
+function p(x) { return x ^ 0.5 + x ^ 2 + 2 ^ -1 + x % 3 - -x / 8 }
+function lt(a, b) { return a < b }
+function g(n) { return n "" }
+function mixed(n) { return n < 1 ? 0 : g(n) + mixed(n - 1) }
+{ print fib($1) + 0, fib("3x") + 0, fib($1 + 0) + 1, fib(1.5) + 0
+  print ev(10) + 0, ev(7) + 0, od(7) + 0, ack(2, 3) + 0
+  print t(1, 2) + 0, t(-1, 2) + 0, t(3, -1) + 0, t(-1, -2) + 0
+  print c(1) + 0, c(2) + 0, c(5) * 1, p(4) + 0, p(9) + 0
+  print lt(1, 2) + lt(2, 1), lt(1) + 0, lt(-1) + 0, mixed(4) + 0
+  CONVFMT = "%.2g"; x = p(1) + 0; print x, (x "") }
+END
+stdin: 5
+out<<END
+5 2 6 1.5
+1 0 1 9
+1 0 1 1
+1 10 100 20 85.625
+1 0 1 10
+3.6 3.6
+END
+
+=== numeric-functions-report-errors-where-cells-do
+prog<<END
+function f(n) { return n > 0 &&
+1 / (n - n) > 0 }
+BEGIN { print f(3) + 0 }
+END
+err~: division by zero\n source line number 2
+status: 2
+
+=== numeric-functions-recurse-no-deeper-than-others
+prog: function r(n) { return r(n + 1) + 1 } BEGIN { print r(0) + 0 }
+err~: function r calls itself too deeply
+status: 2
