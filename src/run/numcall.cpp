@@ -161,6 +161,8 @@ int bycell(const void *a, const void *b)
 // Sorted, each function once.
 void sortcandidates()
 {
+	if (ncandidates == 0)
+		return;
 	qsort(candidates, ncandidates, sizeof(Candidate), bycell);
 	size_t k = 0;
 	for (size_t i = 0; i < ncandidates; i++)
