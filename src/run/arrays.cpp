@@ -154,40 +154,49 @@ static Cell *numbered(Cell *ap, Cell *x)
 	return denseelem(ap->tab, x->num, true);
 }
 
-Cell *array(Node **a, int)
+// The element e of the array ap, as a[...] yields it.
+static Cell *yieldelem(Cell *ap, Cell *e)
 {
-	Cell *ap = evalnode(a[0]);
-	Subscript s(ap, "out of memory for %s[%s...]", "array");
-	Cell *e = nullptr;
-	if (a[1]->next == nullptr) {
-		Cell *x = evalnode(a[1]);
-		e = numbered(ap, x);
-		if (e) {
-			tempfree(x);
-		} else {
-			s.text = strval(x);
-			s.held = x;
-		}
-	} else {
-		buildsub(s, a[1], true);
-	}
-	if (e == nullptr) {
-		if (!(ap->flags & F_ARRAY)) {
-			if (s.held == ap)   // p[p]: its string goes with its value
-				ownsub(s);
-			makearray(ap);
-		}
-		e = setsymtab(s.text, "", 0.0, F_STR | F_NUM, ap->tab);
-	}
 	if (ap->tab == globaltab) {
 		e = globalelem(e);
 	} else {
 		e->kind = K_CELL;
 		e->subkind = S_VAR;
 	}
-	done(s);
 	tempfree(ap);
 	return e;
+}
+
+// The element named by the subscript's text, made when missing.
+static Cell *namedelem(Cell *ap, Subscript &s)
+{
+	if (!(ap->flags & F_ARRAY)) {
+		if (s.held == ap)   // p[p]: its string goes with its value
+			ownsub(s);
+		makearray(ap);
+	}
+	Cell *e = setsymtab(s.text, "", 0.0, F_STR | F_NUM, ap->tab);
+	done(s);
+	return yieldelem(ap, e);
+}
+
+Cell *array(Node **a, int)
+{
+	Cell *ap = evalnode(a[0]);
+	if (a[1]->next == nullptr) {
+		Cell *x = evalnode(a[1]);
+		if (Cell *e = numbered(ap, x)) {
+			tempfree(x);
+			return yieldelem(ap, e);
+		}
+		Subscript s(ap, "out of memory for %s[%s...]", "array");
+		s.text = strval(x);
+		s.held = x;
+		return namedelem(ap, s);
+	}
+	Subscript s(ap, "out of memory for %s[%s...]", "array");
+	buildsub(s, a[1], true);
+	return namedelem(ap, s);
 }
 
 Cell *intest(Node **a, int)
