@@ -10,7 +10,8 @@ struct Node;
 bool leanop(Node *n);
 // Does the node yield a fresh number, and nothing else? Arithmetic does,
 // so do index and the built-in functions but toupper and tolower, and so
-// does a number constant (which has no text of its own to read).
+// does an integral number constant (whose text, once made, is the one any
+// conversion of the number makes).
 bool numeric(const Node *n);
 // The number a return statement n gives a caller that needs only that.
 double returnnum(Node *n);

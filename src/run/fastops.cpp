@@ -3,6 +3,7 @@
 // and assignments of a number. Each is chosen only where it gives what
 // the kind's handler gives (ops.cpp), with the operands evaluated, read
 // and converted in the same order.
+#include <cmath>
 #include "front/node.h"
 #include "main/diag.h"
 #include "run/core.h"
@@ -27,8 +28,12 @@ bool numeric(const Node *n)
 	if (n == nullptr)
 		return false;
 	if (isvalue(n)) {
+		// A constant converted to text keeps the text, which an assignment
+		// or a return copies along; made under CONVFMT, it is the number's
+		// own only when the number is integral.
 		const Cell *c = leafcell(n);
-		return c->subkind == S_CONST && (c->flags & (F_NUM | F_STR)) == F_NUM;
+		return c->subkind == S_CONST && (c->flags & (F_NUM | F_STR)) == F_NUM
+		       && std::trunc(c->num) == c->num;
 	}
 	switch (n->kind) {
 	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS:

@@ -183,3 +183,16 @@ status: 2
 prog: function r(n) { return r(n + 1) + 1 } BEGIN { print r(0) + 0 }
 err~: function r calls itself too deeply
 status: 2
+
+# A constant converted to text keeps that text: assigned or returned later
+# under another CONVFMT, it still reads as it first did.
+=== constant-keeps-its-first-text-when-assigned-or-returned
+prog<<END
+function f() { return 0.1 }
+BEGIN { x = 0.1 ""; CONVFMT = "%.2f"; y = 0.1; $2 = 0.1; a[1] = 0.1
+	print y "", a[1] "", f() "", $0; z = 0.25; print z "" }
+END
+out<<END
+0.1 0.1 0.1  0.1
+0.25
+END
