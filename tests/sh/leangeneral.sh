@@ -1,0 +1,74 @@
+#!/bin/sh
+# The lean evaluators against the general ones on random programs: each
+# program that randprog writes runs in krell32 and krell as they are and
+# again with KRELL_GENERAL set, and the two runs must give the same output,
+# messages and exit status, byte for byte. A mismatch shows the program,
+# its input and both results. A program that runs out of time fails too:
+# the programs are written to end at once.
+#   sh tests/sh/leangeneral.sh [BUILD-DIR]
+# KRELL_RANDSEED (default 1) and KRELL_RANDCOUNT (default 500) choose the
+# batch; a longer one by hand, e.g.
+#   KRELL_RANDSEED=7 KRELL_RANDCOUNT=20000 sh tests/sh/leangeneral.sh
+# KRELL_RANDBUILDS (default "krell32 krell") names the programs compared.
+cd "$(dirname "$0")/../.." || exit 2
+. tests/sh/lib.sh
+dir=$(cd "${1:-build}" && pwd) || exit 2
+seed=${KRELL_RANDSEED:-1}
+count=${KRELL_RANDCOUNT:-500}
+builds=${KRELL_RANDBUILDS:-krell32 krell}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export LC_ALL=C
+unset KRELL_GENERAL
+
+"$dir/randprog" "$seed" "$count" "$tmp" || exit 2
+cd "$tmp" || exit 2
+
+# run PROG N OUT [COMMAND...]: program N through PROG (under COMMAND, such
+# as env), its results in OUT.out, OUT.err and the variable OUT. vv and cv
+# bring values that come from the command line.
+run() {
+	prog=$1 n=$2 out=$3
+	shift 3
+	"$@" timeout 5 "$dir/$prog" -v 'vv= 12 ' -f "p$n.awk" "p$n.txt" cv=0x1A \
+		</dev/null >"$out.out" 2>"$out.err"
+	eval "$out=\$?"
+}
+
+# show FILE: a file's first lines, indented.
+show() {
+	head -c 4000 "$1" | sed 's/^/    /'
+	echo
+}
+
+# same PROG N: lean and general agree on program N.
+same() {
+	run "$1" "$2" lean
+	run "$1" "$2" general env KRELL_GENERAL=1
+	if [ $lean = 124 ]; then
+		echo "    p$2.awk did not end within 5 seconds"
+		show "p$2.awk"
+		return 1
+	fi
+	for f in out err status; do
+		if [ $f = status ]; then [ $lean = $general ]; else cmp -s "lean.$f" "general.$f"; fi && continue
+		echo "    seed $seed, program $2: the $f differs"
+		echo "  program:"; show "p$2.awk"
+		echo "  input:"; show "p$2.txt"
+		for w in lean general; do
+			eval "echo \"  $w: status \$$w\""
+			echo "  $w stdout:"; show "$w.out"
+			echo "  $w stderr:"; show "$w.err"
+		done
+		return 1
+	done
+}
+
+n=0
+while [ $n -lt "$count" ]; do
+	for b in $builds; do
+		check "$b, seed $seed, program $n" same "$b" $n
+	done
+	n=$((n + 1))
+done
+finish
