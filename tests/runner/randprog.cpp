@@ -123,6 +123,8 @@ Str Gen::elem()
     Str arr = r.chance(70) ? "A" : "B";
     if (r.chance(10))
         return arr + "[" + pick(r, keys) + ", " + pick(r, keys) + "]";
+    if (r.chance(10))
+        return arr + "[" + expr(1) + "]";
     return arr + "[" + (r.chance(75) ? Str(pick(r, keys)) : leaf()) + "]";
 }
 
@@ -149,8 +151,11 @@ Str Gen::target()
         return cur != nullptr && !cur->vars.empty() && r.chance(60)
                    ? cur->vars[r.below((int)cur->vars.size())]
                    : Str(pick(r, targets));
-    if (k < 7)
+    if (k < 7) {
+        if (r.chance(15))
+            return "$(length(" + expr(1) + ") % 4)";
         return Str("$") + "0123"[r.below(4)];
+    }
     if (k == 7 && r.chance(30))
         return "$(NF + 1)";
     return elem();
@@ -205,7 +210,10 @@ Str Gen::callto(const Fn &f, int d)
     switch (f.kind) {
     case FILL: case LOOKUP: case SUM: {
         // The first parameter is an array: a global one, a receiver that
-        // only the call makes an array, or one of our own arrays.
+        // only the call makes an array, or one of our own arrays; or none,
+        // and the parameter is the callee's own local array.
+        if (r.chance(8))
+            return s + ")";
         static const char *const arrays[] = {"A", "B", "G1", "G2"};
         s += pick(r, arrays);
         if (cur != nullptr && cur->kind >= FILL && r.chance(30))
@@ -250,7 +258,7 @@ Str Gen::compound(int d)
         Str op = pick(r, arith);
         return paren(expr(d) + " " + op + " " + operand(op, d));
     }
-    case 4: return paren("-" + expr(d));
+    case 4: return paren((r.chance(75) ? "-" : "+") + expr(d));
     case 5: case 6: case 7:
         return paren(expr(d) + " " + pick(r, compares) + " " + expr(d));
     case 8: case 9: return cat(d);
@@ -370,6 +378,8 @@ Str Gen::simple(int d)
         }
     case 18: {
         Str v = pick(r, targets);
+        if (inmain && r.chance(20))
+            return r.chance(50) ? "print (getline), $0, NF, NR" : "print (getline " + v + "), " + v + ", NR";
         if (r.chance(20))
             return "print (getline " + v + " < \"nofile\"), " + v;
         return "print (getline " + v + " < \"" + data + "\"), " + v;
@@ -519,7 +529,8 @@ Str Gen::program()
         e.insert(e.size() - 1, fault() + "; ");
     s += "END " + e + "\n";
     s += "END { for (k in A) print \"A\", k, A[k]; for (k in B) print \"B\", k, B[k];"
-         " for (k in G1) print \"G1\", k, G1[k]; print a, b, c, s, t, u, n, w, z }\n";
+         " for (k in G1) print \"G1\", k, G1[k];"
+         " for (k in G2) print \"G2\", k, G2[k]; print a, b, c, s, t, u, n, w, z }\n";
     return s;
 }
 
