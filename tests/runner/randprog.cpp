@@ -195,8 +195,11 @@ Str Gen::builtin(int d)
     case 2: return "index(" + expr(d) + ", " + expr(d) + ")";
     case 3: return "substr(" + expr(d) + ", " + expr(d) + ")";
     case 4: return "substr(" + expr(d) + ", " + expr(d) + ", " + expr(d) + ")";
-    case 5: return "toupper(" + expr(d) + ")";
-    case 6: return "tolower(" + expr(d) + ")";
+    case 5: case 6: {
+        // A second argument is left alone.
+        Str s = Str(r.chance(50) ? "toupper(" : "tolower(") + expr(d);
+        return s + (r.chance(10) ? ", " + expr(d) : Str()) + ")";
+    }
     case 7: return "int(" + expr(d) + ")";
     case 8: return "split(" + expr(d) + ", " + (r.chance(50) ? "A" : "B") +
                    (r.chance(60) ? Str(", ") + pick(r, seps) : Str()) + ")";
@@ -377,7 +380,7 @@ Str Gen::simple(int d)
         default: return "$(NF + 2) = " + expr(d);
         }
     case 18: {
-        Str v = pick(r, targets);
+        Str v = r.chance(60) ? Str(pick(r, targets)) : target();
         if (inmain && r.chance(20))
             return r.chance(50) ? "print (getline), $0, NF, NR" : "print (getline " + v + "), " + v + ", NR";
         if (r.chance(20))
