@@ -189,7 +189,7 @@ Str Gen::cond(int d)
 
 Str Gen::builtin(int d)
 {
-    switch (r.below(10)) {
+    switch (r.below(12)) {
     case 0: return "length(" + expr(d) + ")";
     case 1: return r.chance(50) ? "length" : "length()";
     case 2: return "index(" + expr(d) + ", " + expr(d) + ")";
@@ -203,6 +203,11 @@ Str Gen::builtin(int d)
     case 7: return "int(" + expr(d) + ")";
     case 8: return "split(" + expr(d) + ", " + (r.chance(50) ? "A" : "B") +
                    (r.chance(60) ? Str(", ") + pick(r, seps) : Str()) + ")";
+    case 9: {
+        static const char *const maths[] = {"sqrt(", "exp(", "log(", "sin(", "cos(", "int("};
+        return pick(r, maths) + expr(d) + ")";
+    }
+    case 10: return "atan2(" + expr(d) + ", " + expr(d) + ")";
     default: return "sprintf(\"%d:%s\", " + expr(d) + ", " + expr(d) + ")";
     }
 }
