@@ -226,6 +226,8 @@ Str Gen::callto(const Fn &f, int d)
         s += pick(r, arrays);
         if (cur != nullptr && cur->kind >= FILL && r.chance(30))
             s = f.name + "(arr";
+        else if (cur != nullptr && cur->kind == BODY && r.chance(30))
+            s = f.name + "(m";  // a local that the call makes an array
         if (f.kind != SUM)
             s += ", " + expr(d);
         return s + ")";
@@ -501,9 +503,9 @@ Str Gen::program()
 {
     static const Kind kinds[] = {LONE, LONE, BODY, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM};
     static const int nparams[] = {3, 4, 2, 1, 2, 2, 2, 1};
-    static const char *const vars[][4] = {{"p", "q", "r"}, {"p", "q", "l", "m"}, {"p", "q"},
+    static const char *const vars[][4] = {{"p", "q", "r"}, {"p", "q", "l"}, {"p", "q"},
                                           {"p"}, {"p", "q"}, {"p"}, {"p"}, {"q"}};
-    static const int nvars[] = {3, 4, 2, 1, 2, 1, 1, 1};
+    static const int nvars[] = {3, 3, 2, 1, 2, 1, 1, 1};
     fns.clear();
     int nf = r.below(5);
     for (int i = 0; i < nf; i++) {
