@@ -99,6 +99,7 @@ struct Gen {
     Str callto(const Fn &f, int d);
     Str stmt(int d);
     Str simple(int d);
+    Str exitcode();
     Str block(int n, int d);
     Str loop(int d);
     Str assign(int d);
@@ -365,6 +366,16 @@ Str Gen::loop(int d)
     return s;
 }
 
+// An exit status below 128, which a death by a signal cannot be taken
+// for.
+Str Gen::exitcode()
+{
+    static const char *const codes[] = {"", "0", "1", "3", "\"3x\"", "\" 12 \"", "1e1", "0.5"};
+    if (r.chance(40))
+        return "(length(" + expr(1) + ") % 100)";
+    return pick(r, codes);
+}
+
 // A statement with no block of its own.
 Str Gen::simple(int d)
 {
@@ -402,7 +413,7 @@ Str Gen::simple(int d)
         if (inmain && r.chance(50))
             return "if " + paren(expr(d)) + " next";
         if (r.chance(20))
-            return "if " + paren(expr(d)) + " exit " + expr(1);
+            return "if " + paren(expr(d)) + " exit " + exitcode();
         return print(d);
     case 21:
         if (cur != nullptr)

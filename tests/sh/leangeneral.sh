@@ -3,8 +3,9 @@
 # program that randprog writes runs in krell32 and krell as they are and
 # again with KRELL_GENERAL set, and the two runs must give the same output,
 # messages and exit status, byte for byte. A mismatch shows the program,
-# its input and both results. A program that runs out of time fails too:
-# the programs are written to end at once.
+# its input and both results. A program that runs out of time or dies of a
+# signal fails too: the programs are written to end at once, with a status
+# below 128.
 #   sh tests/sh/leangeneral.sh [BUILD-DIR]
 # KRELL_RANDSEED (default 1) and KRELL_RANDCOUNT (default 500) choose the
 # batch; a longer one by hand, e.g.
@@ -45,11 +46,13 @@ show() {
 same() {
 	run "$1" "$2" lean
 	run "$1" "$2" general env KRELL_GENERAL=1
-	if [ $lean = 124 ]; then
-		echo "    p$2.awk did not end within 5 seconds"
+	for w in $lean $general; do
+		[ $w = 124 ] && echo "    p$2.awk did not end within 5 seconds"
+		[ $w -gt 128 ] && echo "    p$2.awk died of signal $((w - 128))"
+		[ $w = 124 ] || [ $w -gt 128 ] || continue
 		show "p$2.awk"
 		return 1
-	fi
+	done
 	for f in out err status; do
 		if [ $f = status ]; then [ $lean = $general ]; else cmp -s "lean.$f" "general.$f"; fi && continue
 		echo "    seed $seed, program $2: the $f differs"
