@@ -349,6 +349,9 @@ Str Gen::loop(int d)
     Str lim = std::to_string(1 + r.below(4));
     loops++;
     Str body = block(1 + r.below(3), d);
+    // Text that feeds on itself ($2 = $0, a = b b; b = a a) would double
+    // with each pass: it is cut short first.
+    body.insert(1, " if (length($0 a b c s t u n) > 3000) { $0 = \"\"; a = b = c = s = t = u = n = \"\" };");
     Str s;
     switch (r.below(5)) {
     case 0: case 1: s = "for (" + i + " = 0; " + i + " < " + lim + "; " + i + "++) " + body; break;
@@ -359,7 +362,7 @@ Str Gen::loop(int d)
         // The key goes into a counter's name, which nothing else assigns.
         s = i + " = 0; for (k" + std::to_string(loops) + " in " + arr + ") { print \"key\", k" +
             std::to_string(loops) + ", " + arr + "[k" + std::to_string(loops) + "]; " + body +
-            " if (++" + i + " > 20) break }";
+            " if (++" + i + " > 5) break }";
     }
     }
     loops--;
