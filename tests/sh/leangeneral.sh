@@ -11,6 +11,8 @@
 # batch; a longer one by hand, e.g.
 #   KRELL_RANDSEED=7 KRELL_RANDCOUNT=20000 sh tests/sh/leangeneral.sh
 # KRELL_RANDBUILDS (default "krell32 krell") names the programs compared.
+# Program N of a seed is written again by `BUILD-DIR/randprog SEED N+1 DIR`
+# (as DIR/pN.awk, its input DIR/pN.txt), to be run from DIR as run() does.
 cd "$(dirname "$0")/../.." || exit 2
 . tests/sh/lib.sh
 dir=$(cd "${1:-build}" && pwd) || exit 2
