@@ -3,9 +3,9 @@
 # program that randprog writes runs in krell32 and krell as they are and
 # again with KRELL_GENERAL set, and the two runs must give the same output,
 # messages and exit status, byte for byte. A mismatch shows the program,
-# its input and both results. A program that runs out of time or dies of a
-# signal fails too: the programs are written to end at once, with a status
-# below 128.
+# its input, both results and their differences. A program that runs out
+# of time or dies of a signal fails too: the programs are written to end
+# at once, with a status below 128.
 #   sh tests/sh/leangeneral.sh [BUILD-DIR]
 # KRELL_RANDSEED (default 1) and KRELL_RANDCOUNT (default 500) choose the
 # batch; a longer one by hand, e.g.
@@ -23,6 +23,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export LC_ALL=C
 unset KRELL_GENERAL
+for b in $builds; do
+	[ -x "$dir/$b" ] || { echo "leangeneral: no program $dir/$b"; exit 2; }
+done
 
 "$dir/randprog" "$seed" "$count" "$tmp" || exit 2
 cd "$tmp" || exit 2
@@ -38,9 +41,9 @@ run() {
 	eval "$out=\$?"
 }
 
-# show FILE: a file's first lines, indented.
+# show FILE [LINES]: a file, or its first LINES lines, indented.
 show() {
-	head -c 4000 "$1" | sed 's/^/    /'
+	head -n "${2:-1000000}" "$1" | sed 's/^/    /'
 	echo
 }
 
@@ -62,9 +65,14 @@ same() {
 		echo "  input:"; show "p$2.txt"
 		for w in lean general; do
 			eval "echo \"  $w: status \$$w\""
-			echo "  $w stdout:"; show "$w.out"
-			echo "  $w stderr:"; show "$w.err"
+			echo "  $w stdout:"; show "$w.out" 200
+			echo "  $w stderr:"; show "$w.err" 50
 		done
+		if [ $f != status ]; then
+			echo "  diff lean.$f general.$f:"
+			diff "lean.$f" "general.$f" >diff.out
+			show diff.out 40
+		fi
 		return 1
 	done
 }
