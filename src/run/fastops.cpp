@@ -49,35 +49,53 @@ bool numeric(const Node *n)
 
 namespace {
 
+// The operation of kind K on two numbers.
+template <int K>
+inline double apply(double l, double r)
+{
+	if constexpr (K == ADD)
+		return l + r;
+	if constexpr (K == MINUS)
+		return l - r;
+	if constexpr (K == MULT)
+		return l * r;
+	if constexpr (K == DIVIDE) {
+		if (r == 0)
+			fatal("division by zero");
+		return l / r;
+	}
+	if constexpr (K == MOD) {
+		if (r == 0)
+			fatal("division by zero in mod");
+		return fmodulo(l, r);
+	}
+	if constexpr (K == POWER)
+		return power(l, r);
+	if constexpr (K == UMINUS)
+		return -l;
+}
+
 template <int K>
 double arith(Node *n)
 {
 	countstep();
 	enter(n);
 	double l = evalnum(n->opnd[0]);
-	if constexpr (K == UMINUS) {
-		return -l;
-	} else {
-		double r = evalnum(n->opnd[1]);
-		if constexpr (K == ADD)
-			return l + r;
-		if constexpr (K == MINUS)
-			return l - r;
-		if constexpr (K == MULT)
-			return l * r;
-		if constexpr (K == DIVIDE) {
-			if (r == 0)
-				fatal("division by zero");
-			return l / r;
-		}
-		if constexpr (K == MOD) {
-			if (r == 0)
-				fatal("division by zero in mod");
-			return fmodulo(l, r);
-		}
-		if constexpr (K == POWER)
-			return power(l, r);
-	}
+	double r = K == UMINUS ? 0 : evalnum(n->opnd[1]);
+	return apply<K>(l, r);
+}
+
+// Two leaves: nothing below to recurse into, so no stack check, and each
+// read names its leaf as evalnum's does.
+template <int K>
+double arithleaves(Node *n)
+{
+	countstep();
+	Node *a = n->opnd[0], *b = n->opnd[1];
+	activenode = a;
+	double l = leannum(leafcell(a));
+	activenode = b;
+	return apply<K>(l, leannum(leafcell(b)));
 }
 
 template <int K>
@@ -113,12 +131,13 @@ Cell *compareleaf(Node *n)
 	return comparecells(l, y, K);
 }
 
-// Two leaves: read in place; anything but two plain numbers goes the
-// way compareleaf goes (reading a leaf again changes nothing).
+// Two leaves: read in place, with nothing below to recurse into (no stack
+// check) and the right leaf active after, as evalnode leaves it; anything
+// but two plain numbers goes the way compareleaf goes (reading a leaf
+// again changes nothing).
 template <int K>
 Cell *compareleaves(Node *n)
 {
-	enter(n);
 	Node *b = n->opnd[1];
 	Cell *l = leafcell(n->opnd[0]), *y = leafcell(b);
 	constexpr int unsettled = F_NUMQ | F_FIELD | F_RECORD;
@@ -152,11 +171,14 @@ Cell *compoundop(Node *n)
 	return x;
 }
 
-// ++ and -- as their handler does them; a statement x++ runs as ++x.
-template <int K>
+// ++ and -- as their handler does them; a statement x++ runs as ++x. A
+// leaf operand has nothing below it to recurse into, and is the active
+// node once read.
+template <int K, bool LEAF>
 Cell *incdecfast(Node *n)
 {
-	enter(n);
+	if constexpr (!LEAF)
+		enter(n);
 	Cell *x = evalnode(n->opnd[0]);
 	double v = leannum(x);
 	constexpr double k = K == PREINCR || K == POSTINCR ? 1 : -1;
@@ -171,14 +193,18 @@ Cell *incdecfast(Node *n)
 	}
 }
 
+template <int K>
+constexpr Evaluator incdecchoice[2] = {incdecfast<K, false>, incdecfast<K, true>};
+
 Evaluator incdec(const Node *n)
 {
 	bool stat = n->ncls == N_STAT;
+	bool leaf = n->opnd[0] != nullptr && isvalue(n->opnd[0]);
 	switch (n->kind) {
-	case PREINCR: return incdecfast<PREINCR>;
-	case PREDECR: return incdecfast<PREDECR>;
-	case POSTINCR: return stat ? incdecfast<PREINCR> : incdecfast<POSTINCR>;
-	case POSTDECR: return stat ? incdecfast<PREDECR> : incdecfast<POSTDECR>;
+	case PREINCR: return incdecchoice<PREINCR>[leaf];
+	case PREDECR: return incdecchoice<PREDECR>[leaf];
+	case POSTINCR: return stat ? incdecchoice<PREINCR>[leaf] : incdecchoice<POSTINCR>[leaf];
+	case POSTDECR: return stat ? incdecchoice<PREDECR>[leaf] : incdecchoice<POSTDECR>[leaf];
 	}
 	return nullptr;
 }
@@ -263,18 +289,18 @@ struct Choice {
 };
 
 template <int K>
-constexpr Choice arithchoice = {arithcell<K>, arith<K>};
+constexpr Choice arithchoice[2] = {{arithcell<K>, arith<K>}, {arithcell<K>, arithleaves<K>}};
 
-Choice arithmetic(int kind)
+Choice arithmetic(int kind, bool leaves)
 {
 	switch (kind) {
-	case ADD: return arithchoice<ADD>;
-	case MINUS: return arithchoice<MINUS>;
-	case MULT: return arithchoice<MULT>;
-	case DIVIDE: return arithchoice<DIVIDE>;
-	case MOD: return arithchoice<MOD>;
-	case POWER: return arithchoice<POWER>;
-	case UMINUS: return arithchoice<UMINUS>;
+	case ADD: return arithchoice<ADD>[leaves];
+	case MINUS: return arithchoice<MINUS>[leaves];
+	case MULT: return arithchoice<MULT>[leaves];
+	case DIVIDE: return arithchoice<DIVIDE>[leaves];
+	case MOD: return arithchoice<MOD>[leaves];
+	case POWER: return arithchoice<POWER>[leaves];
+	case UMINUS: return arithchoice<UMINUS>[0];
 	}
 	return {nullptr, nullptr};
 }
@@ -319,7 +345,8 @@ bool leanop(Node *n)
 	Evaluator e = nullptr;
 	switch (n->kind) {
 	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS: {
-		Choice c = arithmetic(n->kind);
+		bool leaves = a[0] != nullptr && isvalue(a[0]) && a[1] != nullptr && isvalue(a[1]);
+		Choice c = arithmetic(n->kind, leaves);
 		n->num = c.num;
 		e = c.eval;
 		break;
