@@ -226,6 +226,33 @@ double runnumeric(Node *call, A arg)
 	return operand(ret->opnd[0], params);
 }
 
+// Does a condition (boolexpr) hold?
+bool holds(Node *e, const double *p)
+{
+	countstep();
+	checkstack();
+	activenode = e;
+	Node **a = e->opnd;
+	switch (e->kind) {
+	case AND: return holds(a[0], p) && holds(a[1], p);
+	case BOR: return holds(a[0], p) || holds(a[1], p);
+	case NOT: return !holds(a[0], p);
+	}
+	double l = operand(a[0], p);
+	return relation(e->kind, ordernum(l, operand(a[1], p)));
+}
+
+// holds, with a comparison made in place.
+inline bool test(Node *e, const double *p)
+{
+	if (e->kind == AND || e->kind == BOR || e->kind == NOT)
+		return holds(e, p);
+	countstep();
+	activenode = e;
+	double l = operand(e->opnd[0], p);
+	return relation(e->kind, ordernum(l, operand(e->opnd[1], p)));
+}
+
 // A call made inside a numeric function: a frame of its own, so that
 // numeval's stays small.
 [[gnu::noinline]] double callinside(Node *e, const double *p)
@@ -257,14 +284,10 @@ double numeval(Node *e, const double *p)
 	}
 	case POWER: { double l = operand(a[0], p); return power(l, operand(a[1], p)); }
 	case UMINUS: return -operand(a[0], p);
-	case EQ: case NE: case LT: case LE: case GT: case GE: {
-		double l = operand(a[0], p);
-		return truth(relation(e->kind, ordernum(l, operand(a[1], p))));
-	}
-	case AND: return truth(operand(a[0], p) != 0 && operand(a[1], p) != 0);
-	case BOR: return truth(operand(a[0], p) != 0 || operand(a[1], p) != 0);
-	case NOT: return truth(operand(a[0], p) == 0);
-	case CONDEXPR: return operand(a[0], p) != 0 ? operand(a[1], p) : operand(a[2], p);
+	case EQ: case NE: case LT: case LE: case GT: case GE:
+	case AND: case BOR: case NOT:
+		return truth(holds(e, p));
+	case CONDEXPR: return test(a[0], p) ? operand(a[1], p) : operand(a[2], p);
 	case CALL: return callinside(e, p);
 	}
 	fatal("can't happen: node %d in a numeric function", e->kind);
