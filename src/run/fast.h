@@ -29,14 +29,19 @@ bool leancallsite(Node *call);
 Cell *callfast(Node *n);
 double callnum(Node *n);
 
-// numcall.cpp: calls of numeric functions. numericcalls finds them and
-// marks the sites that may call on doubles (numericcall), which
-// callnumeric does.
+// numcall.cpp: calls of numeric functions. numericcalls finds them, has
+// numcode.cpp compile each (newcode for all, then compilecode), and marks
+// the sites that may call on doubles (numericcall), which callnumeric
+// does.
+constexpr int NUMARGS = 8;   // parameters of a numeric function, at most
 void numericcalls();
-// Nothing kept from numericcalls (a fatal error there, a new program).
+// Nothing kept from numericcalls (a new program): no code either.
 void resetnumeric();
 bool numericcall(const Node *n);
+void newcode(Cell *f);
+void compilecode(Cell *f);
 double callnumeric(Node *n);
+void freecode();
 
 // print.cpp: print of the record alone to standard output.
 bool isprintrecord(const Node *n);

@@ -4,24 +4,16 @@
 // numeric: given numbers, it can only ever yield a number, and nothing it
 // does can be seen but that number or a fatal error. A call of one whose
 // arguments are all fresh numbers, made where only its number is wanted,
-// runs on doubles: its parameters are a small array on the machine stack,
-// and no cell, frame or temporary is made. The nodes are read in the order
-// the lean evaluators read them, and each sets the active node as theirs
-// do, so an error names the same line; the call depth is counted and
-// bounded as for every call.
+// runs on doubles, in the code numcode.cpp compiles each such function to.
 #include <cstdint>
 #include <cstdlib>
 #include "front/node.h"
 #include "main/diag.h"
-#include "run/core.h"
+#include "main/platform.h"
 #include "run/fast.h"
-#include "run/frames.h"
-#include "run/run.h"
 #include "values/cell.h"
 
 namespace {
-
-constexpr int NUMARGS = 8;   // parameters of a numeric function, at most
 
 // While numericcalls runs: the functions that may be numeric, sorted,
 // and which of them are.
@@ -31,6 +23,13 @@ struct Candidate {
 };
 Candidate *candidates;
 size_t ncandidates, candidatecap;
+
+void dropcandidates()
+{
+	free(candidates);
+	candidates = nullptr;
+	ncandidates = candidatecap = 0;
+}
 
 // A lone return statement with a value: the body of a candidate.
 const Node *lonereturn(const Cell *f)
@@ -185,124 +184,11 @@ void marksite(Node *n)
 	n->opnd[3] = itonp((intptr_t)((uint64_t)ptoi(n->opnd[3]) | NUMSITE));
 }
 
-double numeval(Node *e, const double *p);
-double callinside(Node *e, const double *p);
-
-// An operand: a leaf read in place, anything else evaluated.
-inline double operand(Node *e, const double *p)
-{
-	if (e->ncls == N_VALUE) {
-		activenode = e;
-		return leafcell(e)->num;
-	}
-	if (e->kind == ARG) {
-		activenode = e;
-		return p[ptoi(e->opnd[0])];
-	}
-	return numeval(e, p);
-}
-
-inline double truth(bool t) { return t ? 1.0 : 0.0; }
-
-// The body of the numeric function f, its parameters evaluated by arg.
-template <typename A>
-double runnumeric(Node *call, A arg)
-{
-	countstep();
-	checkstack();
-	Node *fn = call->opnd[0];
-	activenode = fn;
-	Cell *f = leafcell(fn);
-	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply", f->name);
-	DepthGuard depth;
-	double params[NUMARGS];
-	int i = 0;
-	for (Node *q = call->opnd[1]; q; q = q->next)
-		params[i++] = arg(q);
-	Node *ret = f->body;
-	countstep();
-	activenode = ret;
-	return operand(ret->opnd[0], params);
-}
-
-// Does a condition (boolexpr) hold?
-bool holds(Node *e, const double *p)
-{
-	countstep();
-	checkstack();
-	activenode = e;
-	Node **a = e->opnd;
-	switch (e->kind) {
-	case AND: return holds(a[0], p) && holds(a[1], p);
-	case BOR: return holds(a[0], p) || holds(a[1], p);
-	case NOT: return !holds(a[0], p);
-	}
-	double l = operand(a[0], p);
-	return relation(e->kind, ordernum(l, operand(a[1], p)));
-}
-
-// holds, with a comparison made in place.
-inline bool test(Node *e, const double *p)
-{
-	if (e->kind == AND || e->kind == BOR || e->kind == NOT)
-		return holds(e, p);
-	countstep();
-	activenode = e;
-	double l = operand(e->opnd[0], p);
-	return relation(e->kind, ordernum(l, operand(e->opnd[1], p)));
-}
-
-// A call made inside a numeric function: a frame of its own, so that
-// numeval's stays small.
-[[gnu::noinline]] double callinside(Node *e, const double *p)
-{
-	return runnumeric(e, [p](Node *q) { return operand(q, p); });
-}
-
-double numeval(Node *e, const double *p)
-{
-	countstep();
-	checkstack();
-	activenode = e;
-	Node **a = e->opnd;
-	switch (e->kind) {
-	case ADD: { double l = operand(a[0], p); return l + operand(a[1], p); }
-	case MINUS: { double l = operand(a[0], p); return l - operand(a[1], p); }
-	case MULT: { double l = operand(a[0], p); return l * operand(a[1], p); }
-	case DIVIDE: {
-		double l = operand(a[0], p), r = operand(a[1], p);
-		if (r == 0)
-			fatal("division by zero");
-		return l / r;
-	}
-	case MOD: {
-		double l = operand(a[0], p), r = operand(a[1], p);
-		if (r == 0)
-			fatal("division by zero in mod");
-		return fmodulo(l, r);
-	}
-	case POWER: { double l = operand(a[0], p); return power(l, operand(a[1], p)); }
-	case UMINUS: return -operand(a[0], p);
-	case EQ: case NE: case LT: case LE: case GT: case GE:
-	case AND: case BOR: case NOT:
-		return truth(holds(e, p));
-	case CONDEXPR: return test(a[0], p) ? operand(a[1], p) : operand(a[2], p);
-	case CALL: return callinside(e, p);
-	}
-	fatal("can't happen: node %d in a numeric function", e->kind);
-}
-
 } // namespace
 
 bool numericcall(const Node *n)
 {
 	return ((uint64_t)ptoi(n->opnd[3]) & NUMSITE) != 0;
-}
-
-double callnumeric(Node *n)
-{
-	return runnumeric(n, [](Node *q) { return evalnum(q); });
 }
 
 void numericcalls()
@@ -324,12 +210,17 @@ void numericcalls()
 		}
 	}
 	eachnode(marksite);
-	resetnumeric();
+	for (size_t i = 0; i < ncandidates; i++)
+		if (candidates[i].numeric)
+			newcode(candidates[i].f);
+	for (size_t i = 0; i < ncandidates; i++)
+		if (candidates[i].numeric)
+			compilecode(candidates[i].f);
+	dropcandidates();
 }
 
 void resetnumeric()
 {
-	free(candidates);
-	candidates = nullptr;
-	ncandidates = candidatecap = 0;
+	dropcandidates();
+	freecode();
 }

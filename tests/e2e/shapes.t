@@ -196,3 +196,25 @@ out<<END
 0.1 0.1 0.1  0.1
 0.25
 END
+
+# Conditions of every form inside numeric functions: two parameters
+# compared, a parameter against a constant, && and || (the second operand
+# skipped once the first decides), ! and comparisons used as values.
+=== numeric-functions-take-every-branch
+prog<<END
+function sgn(a, b) { return a < b ? -1 : a == b ? 0 : 1 }
+function inr(n) { return n > 0 && n < 10 ? n * 2 : !(n < 100) || n == 50 ? n + 0.5 : -n }
+function div(a, b) { return b != 0 && a / b > 1 }
+function pick(a, b, c) { return a >= b ? (a >= c ? a : c) : b >= c ? b : c }
+function cnt(n) { return n <= 0 ? 0 : (n % 2 == 1) + cnt(n - 1) * 1 }
+BEGIN { print sgn(1, 2) + 0, sgn(2, 2) + 0, sgn(3, 2) + 0
+	print inr(5) + 0, inr(0) + 0, inr(50) + 0, inr(200) + 0, inr(-3) + 0
+	print div(4, 0) + 0, div(4, 2) + 0, div(1, 2) + 0
+	print pick(1, 2, 3) + 0, pick(3, 2, 1) + 0, pick(2, 3, 1) + 0, cnt(9) + 0 }
+END
+out<<END
+-1 0 1
+10 0 50.5 200.5 3
+0 1 0
+3 3 3 5
+END
