@@ -65,7 +65,7 @@ const Fmt printfs[] = {{"%d\\n", 1}, {"%s %s\\n", 2}, {"%5.2f|%-6s|\\n", 2}, {"%
 const char *const words[] = {"1", "2", "3x", "1e1", "0x1A", "abc", "-2.5", "+3", ".5", "12",
                              "012", "0", "-0", "1e400", "x", "B", "7", "inf", "10", "1e"};
 
-enum Kind { LONE, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM };
+enum Kind { LONE, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM, NUM };
 
 struct Fn {
     Str name;
@@ -106,6 +106,9 @@ struct Gen {
     Str print(int d);
     Str fault();
     Str function(Fn &f);
+    Str numexpr(int d);
+    Str numcond(int d);
+    Str numargs(const Fn &f, int d);
     Str program();
     Str input();
 };
@@ -233,6 +236,10 @@ Str Gen::callto(const Fn &f, int d)
             s += ", " + expr(d);
         return s + ")";
     }
+    case NUM:
+        if (r.chance(60))
+            return paren(numargs(f, d) + " " + pick(r, arith) + " 1");
+        [[fallthrough]];
     default: {
         int n = r.chance(25) ? r.below(f.nparams + 1) : f.nparams;
         for (int i = 0; i < n; i++)
@@ -460,6 +467,47 @@ Str Gen::fault()
     return pick(r, faults);
 }
 
+// An expression of p, q, number constants, arithmetic, comparisons, ?:,
+// && || ! and calls of earlier functions of numbers only.
+Str Gen::numexpr(int d)
+{
+    if (d <= 0 || r.chance(30)) {
+        switch (r.below(3)) {
+        case 0: return "p";
+        case 1: return "q";
+        default: return pick(r, numbers);
+        }
+    }
+    switch (r.below(8)) {
+    case 0: case 1: return paren(numexpr(d - 1) + " " + pick(r, arith) + " " + numexpr(d - 1));
+    case 2: return paren(numexpr(d - 1) + " " + pick(r, compares) + " " + numexpr(d - 1));
+    case 3: return paren(numcond(d - 1) + " ? " + numexpr(d - 1) + " : " + numexpr(d - 1));
+    case 4: return paren(numcond(d - 1) + (r.chance(50) ? " && " : " || ") + numcond(d - 1));
+    case 5: return paren("!" + numcond(d - 1));
+    case 6: return paren("-" + numexpr(d - 1));
+    default:
+        for (int i = callable - 1; i >= 0; i--)
+            if (fns[i].kind == NUM && r.chance(60))
+                return fns[i].name + "(" + numexpr(d - 1) + ", " + numexpr(d - 1) + ")";
+        return numexpr(d - 1);
+    }
+}
+
+Str Gen::numcond(int d)
+{
+    return paren(numexpr(d) + " " + pick(r, compares) + " " + numexpr(d));
+}
+
+// Arguments that are fresh numbers, so that a caller that wants a number
+// calls on doubles.
+Str Gen::numargs(const Fn &f, int d)
+{
+    Str s = f.name + "(";
+    for (int i = 0; i < f.nparams; i++)
+        s += (i ? ", " : "") + paren(expr(d) + " " + pick(r, arith) + " " + pick(r, numbers));
+    return s + ")";
+}
+
 Str Gen::function(Fn &f)
 {
     cur = &f;
@@ -495,6 +543,11 @@ Str Gen::function(Fn &f)
     case SUM:
         s = "function " + n + "(arr,   j, q) { for (j in arr) q = q + arr[j]; return q }";
         break;
+    case NUM:
+        // Numbers only, and a bounded recursion: the shape that runs on doubles.
+        s = "function " + n + "(p, q) { return (p > 0 && p < 6) ? " + n + "(p - 1, " +
+            numexpr(2) + ") " + pick(r, arith) + " " + numexpr(2) + " : " + numexpr(2) + " }";
+        break;
     }
     cur = nullptr;
     return s + "\n";
@@ -515,15 +568,16 @@ Str Gen::input()
 
 Str Gen::program()
 {
-    static const Kind kinds[] = {LONE, LONE, BODY, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM};
-    static const int nparams[] = {3, 4, 2, 1, 2, 2, 2, 1};
+    static const Kind kinds[] = {LONE, LONE, BODY, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM,
+                                 NUM, NUM};
+    static const int nparams[] = {3, 4, 2, 1, 2, 2, 2, 1, 2};
     static const char *const vars[][4] = {{"p", "q", "r"}, {"p", "q", "l"}, {"p", "q"},
-                                          {"p"}, {"p", "q"}, {"p"}, {"p"}, {"q"}};
-    static const int nvars[] = {3, 3, 2, 1, 2, 1, 1, 1};
+                                          {"p"}, {"p", "q"}, {"p"}, {"p"}, {"q"}, {"p", "q"}};
+    static const int nvars[] = {3, 3, 2, 1, 2, 1, 1, 1, 2};
     fns.clear();
     int nf = r.below(5);
     for (int i = 0; i < nf; i++) {
-        Kind k = kinds[r.below(10)];
+        Kind k = kinds[r.below(12)];
         Fn f{"f" + std::to_string(i), k, nparams[k], {}};
         for (int j = 0; j < nvars[k]; j++)
             f.vars.push_back(vars[k][j]);
