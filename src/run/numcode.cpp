@@ -35,6 +35,9 @@ enum : uint8_t {
 	O_JNEQ, O_JNNE, O_JNLT, O_JNLE, O_JNGT, O_JNGE,
 	// Jump unless a parameter compares so with a constant (p < 2 ? ...).
 	O_PCJNEQ, O_PCJNNE, O_PCJNLT, O_PCJNLE, O_PCJNGT, O_PCJNGE,
+	// A call of one argument, a parameter and a constant (f(p - 1)): ENTER,
+	// the argument and CALL in one.
+	O_CALLPCADD, O_CALLPCSUB,
 };
 
 struct Op {
@@ -182,6 +185,17 @@ void condexpr(Code *c, Node *e, Height &h)
 void call(Code *c, Node *e, Height &h)
 {
 	Code *callee = codeof(leafcell(e->opnd[0]));
+	Node *a = e->opnd[1];
+	if (a != nullptr && a->next == nullptr && (a->kind == ADD || a->kind == MINUS)
+	    && a->ncls == N_EXPR && paramconst(a)) {
+		// The argument's leaves would be active only until the callee's
+		// first operation makes its own so.
+		int k = emitpc(c, a->kind == ADD ? O_CALLPCADD : O_CALLPCSUB, a);
+		c->ops[k].node = e->opnd[0];
+		c->ops[k].callee = callee;
+		h.push();
+		return;
+	}
 	int enter = emit(c, O_ENTER);
 	c->ops[enter].node = e->opnd[0];
 	c->ops[enter].callee = callee;
@@ -245,10 +259,8 @@ struct Return {
 Return *returns;
 int returncap;
 
-void room(int need)
+[[gnu::noinline]] void growvalues(int need)
 {
-	if (need <= valuecap)
-		return;
 	int cap = need > 2 * valuecap ? need : 2 * valuecap;
 	double *v = (double *)realloc(values, sizeof(double) * (size_t)cap);
 	if (v == nullptr)
@@ -257,16 +269,26 @@ void room(int need)
 	valuecap = cap;
 }
 
-void pushreturn(int depth, const Code *c, const Op *pc, int base)
+inline void room(int need)
 {
-	if (depth >= returncap) {
-		int cap = returncap ? 2 * returncap : 256;
-		Return *r = (Return *)realloc(returns, sizeof(Return) * (size_t)cap);
-		if (r == nullptr)
-			fatal("out of space for the calls of numeric functions");
-		returns = r;
-		returncap = cap;
-	}
+	if (need > valuecap) [[unlikely]]
+		growvalues(need);
+}
+
+[[gnu::noinline]] void growreturns()
+{
+	int cap = returncap ? 2 * returncap : 256;
+	Return *r = (Return *)realloc(returns, sizeof(Return) * (size_t)cap);
+	if (r == nullptr)
+		fatal("out of space for the calls of numeric functions");
+	returns = r;
+	returncap = cap;
+}
+
+inline void pushreturn(int depth, const Code *c, const Op *pc, int base)
+{
+	if (depth >= returncap) [[unlikely]]
+		growreturns();
 	returns[depth] = {c, pc, base};
 }
 
@@ -284,6 +306,7 @@ double run(const Code *c, int base)
 		&&PCADD, &&PCSUB, &&PCMUL,
 		&&JNEQ, &&JNNE, &&JNLT, &&JNLE, &&JNGT, &&JNGE,
 		&&PCJNEQ, &&PCJNNE, &&PCJNLT, &&PCJNLE, &&PCJNGT, &&PCJNGE,
+		&&CALLPCADD, &&CALLPCSUB,
 	};
 	const Op *pc = c->ops;
 	double *bp = values + base;            // the parameters
@@ -350,9 +373,21 @@ ENTER:
 		fatal("function %s calls itself too deeply", pc->callee->f->name);
 	calldepth++;
 	NEXT();
-CALL: {
+CALLPCADD:
+	*sp++ = bp[pc->arg] + pc->v;
+	goto CALLPC;
+CALLPCSUB:
+	*sp++ = bp[pc->arg] - pc->v;
+CALLPC:
+	activenode = pc->node;
+	if (calldepth >= MAXDEPTH)
+		fatal("function %s calls itself too deeply", pc->callee->f->name);
+	calldepth++;
+	goto CALL1;
+CALL:
+CALL1: {
 	const Code *callee = pc->callee;
-	int nb = (int)(sp - values) - pc->arg;
+	int nb = (int)(sp - values) - (pc->op == O_CALL ? pc->arg : 1);
 	pushreturn(depth++, c, pc + 1, (int)(bp - values));
 	room(nb + callee->depth);
 	bp = values + nb;
