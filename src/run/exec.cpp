@@ -124,7 +124,7 @@ size_t runstacksize = (size_t)256 << 20;
 
 static void setstacklimit(size_t budget)
 {
-	stacklimit = (char *)__builtin_frame_address(0) - budget;
+	stacklimit = stacknow() - budget;
 }
 
 struct RunJob {

@@ -14,6 +14,9 @@
 
 namespace {
 
+// An operand that is a value leaf (for a node whose operands are nodes).
+inline bool isleaf(const Node *a) { return a != nullptr && isvalue(a); }
+
 // The entry of an evaluator of a node with operands.
 inline void enter(Node *n)
 {
@@ -148,24 +151,39 @@ Cell *compareleaves(Node *n)
 	return compareleaf<K>(n);
 }
 
+// The target of an assignment, a leaf when LEAF: evaluated in place.
+template <bool LEAF>
+inline Cell *target(Node *t)
+{
+	if constexpr (LEAF) {
+		activenode = t;
+		Cell *x = leafcell(t);
+		if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]]
+			freshleaf(x);
+		return x;
+	}
+	return evalnode(t);
+}
+
 // target = number: a fresh number is never the target itself.
+template <bool LEAF>
 Cell *assignnum(Node *n)
 {
 	enter(n);
 	double v = evalnum(n->opnd[1]);
-	Cell *x = evalnode(n->opnd[0]);
+	Cell *x = target<LEAF>(n->opnd[0]);
 	leanset(x, v);
 	return x;
 }
 
 // target op= value, the value a fresh number or the target a leaf (whose
 // evaluation changes nothing the value's reading could see).
-template <int K>
+template <int K, bool LEAF>
 Cell *compoundop(Node *n)
 {
 	enter(n);
 	double v = evalnum(n->opnd[1]);
-	Cell *x = evalnode(n->opnd[0]);
+	Cell *x = target<LEAF>(n->opnd[0]);
 	double t = leannum(x);
 	leanset(x, compound(K, t, v));
 	return x;
@@ -199,7 +217,7 @@ constexpr Evaluator incdecchoice[2] = {incdecfast<K, false>, incdecfast<K, true>
 Evaluator incdec(const Node *n)
 {
 	bool stat = n->ncls == N_STAT;
-	bool leaf = n->opnd[0] != nullptr && isvalue(n->opnd[0]);
+	bool leaf = isleaf(n->opnd[0]);
 	switch (n->kind) {
 	case PREINCR: return incdecchoice<PREINCR>[leaf];
 	case PREDECR: return incdecchoice<PREDECR>[leaf];
@@ -324,15 +342,18 @@ Evaluator comparison(int kind, int form)
 	return nullptr;
 }
 
-Evaluator assignment(int kind)
+template <int K>
+constexpr Evaluator compoundchoice[2] = {compoundop<K, false>, compoundop<K, true>};
+
+Evaluator assignment(int kind, bool leaf)
 {
 	switch (kind) {
-	case ADDEQ: return compoundop<ADDEQ>;
-	case SUBEQ: return compoundop<SUBEQ>;
-	case MULTEQ: return compoundop<MULTEQ>;
-	case DIVEQ: return compoundop<DIVEQ>;
-	case MODEQ: return compoundop<MODEQ>;
-	case POWEQ: return compoundop<POWEQ>;
+	case ADDEQ: return compoundchoice<ADDEQ>[leaf];
+	case SUBEQ: return compoundchoice<SUBEQ>[leaf];
+	case MULTEQ: return compoundchoice<MULTEQ>[leaf];
+	case DIVEQ: return compoundchoice<DIVEQ>[leaf];
+	case MODEQ: return compoundchoice<MODEQ>[leaf];
+	case POWEQ: return compoundchoice<POWEQ>[leaf];
 	}
 	return nullptr;
 }
@@ -345,7 +366,7 @@ bool leanop(Node *n)
 	Evaluator e = nullptr;
 	switch (n->kind) {
 	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS: {
-		bool leaves = a[0] != nullptr && isvalue(a[0]) && a[1] != nullptr && isvalue(a[1]);
+		bool leaves = isleaf(a[0]) && isleaf(a[1]);
 		Choice c = arithmetic(n->kind, leaves);
 		n->num = c.num;
 		e = c.eval;
@@ -354,8 +375,8 @@ bool leanop(Node *n)
 	case EQ: case NE: case LT: case LE: case GT: case GE:
 		if (numeric(a[0]) && numeric(a[1]))
 			e = comparison(n->kind, C_NUMS);
-		else if (a[1] != nullptr && isvalue(a[1]))
-			e = comparison(n->kind, a[0] != nullptr && isvalue(a[0]) ? C_LEAVES : C_LEAF);
+		else if (isleaf(a[1]))
+			e = comparison(n->kind, isleaf(a[0]) ? C_LEAVES : C_LEAF);
 		break;
 	case PREINCR: case PREDECR: case POSTINCR: case POSTDECR:
 		e = incdec(n);
@@ -372,13 +393,13 @@ bool leanop(Node *n)
 		break;
 	case ASSIGN:
 		if (numeric(a[1]))
-			e = assignnum;
+			e = isleaf(a[0]) ? assignnum<true> : assignnum<false>;
 		else if (a[1] != nullptr && iscat(a[1]))
 			e = assigncat;
 		break;
 	case ADDEQ: case SUBEQ: case MULTEQ: case DIVEQ: case MODEQ: case POWEQ:
-		if (numeric(a[1]) || (a[0] != nullptr && isvalue(a[0])))
-			e = assignment(n->kind);
+		if (numeric(a[1]) || isleaf(a[0]))
+			e = assignment(n->kind, isleaf(a[0]));
 		break;
 	}
 	if (e == nullptr)

@@ -23,9 +23,22 @@ inline void countstep() {}
 // evaluator of a node that has operands checks on entry.
 extern char *stacklimit;
 [[noreturn]] void toodeep();
+// Where the stack is now. On x86-64 the stack pointer is read directly:
+// asking for the frame's address would give every evaluator a frame
+// pointer to keep.
+[[gnu::always_inline]] inline char *stacknow()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+	char *sp;
+	asm("mov %%rsp, %0" : "=r"(sp));
+	return sp;
+#else
+	return (char *)__builtin_frame_address(0);
+#endif
+}
 [[gnu::always_inline]] inline void checkstack()
 {
-	if ((char *)__builtin_frame_address(0) < stacklimit) [[unlikely]]
+	if (stacknow() < stacklimit) [[unlikely]]
 		toodeep();
 }
 
