@@ -162,18 +162,28 @@ err~@krell: ^PROG: trying to access field -1\n
 status: 2
 
 # Descriptors: after 10,000 file cycles and a thousand of each kind of
-# command as many are open as at the start.
+# command no more are open than at the start. Each count is the least of
+# three, so that a descriptor open for a moment only (a sanitizer's) does
+# not count.
 === close-and-reopen-cycles-leak-no-descriptor
 prog<<END
+function fds(   c, n, least, i) {
+	c = "ls /proc/$PPID/fd | wc -l"
+	for (i = 0; i < 3; i++) {
+		c | getline n; close(c)
+		if (i == 0 || n + 0 < least)
+			least = n + 0
+	}
+	return least
+}
 BEGIN {
-	"ls /proc/$PPID/fd | wc -l" | getline before; close("ls /proc/$PPID/fd | wc -l")
+	before = fds()
 	for (i = 0; i < 10000; i++) { print i > "f"; close("f"); getline x < "f"; close("f") }
 	for (i = 0; i < 1000; i++) {
 		"echo " i | getline y; close("echo " i)
 		print i | "cat >/dev/null"; close("cat >/dev/null")
 	}
-	"ls /proc/$PPID/fd | wc -l" | getline after
-	print x, y, (before == after)
+	print x, y, (fds() <= before)
 }
 END
 out: 9999 999 1
