@@ -346,8 +346,10 @@ def summary(results):
 
 
 def markdown(head, body):
-    out = ["| " + " | ".join(head) + " |", "|" + "|".join("---" for _ in head) + "|"]
-    out += ["| " + " | ".join(row) + " |" for row in body]
+    def cells(row):  # a | inside a cell (sort|uniq) would end it
+        return "| " + " | ".join(c.replace("|", "\\|") for c in row) + " |"
+    out = [cells(head), "|" + "|".join("---" for _ in head) + "|"]
+    out += [cells(row) for row in body]
     return out
 
 
