@@ -158,6 +158,15 @@ bool copyvalue(Cell *to, Cell *from)
 	return true;
 }
 
+void givereturn(Node *e)
+{
+	Cell *x = evalnode(e);
+	// Read after the evaluation: a call in e may move the frames.
+	if (!copyvalue(frameresult(), x))
+		fatal("bad type variable %d", x->flags);
+	tempfree(x);
+}
+
 Cell *jumpop(Node **a, int kind)
 {
 	switch (kind) {
@@ -178,12 +187,8 @@ Cell *jumpop(Node **a, int kind)
 		}
 		throw ExitTransfer{};
 	case RETURN:
-		if (a[0]) {
-			Cell *x = evalnode(a[0]);
-			if (!copyvalue(frameresult(), x))
-				fatal("bad type variable %d", x->flags);
-			tempfree(x);
-		}
+		if (a[0])
+			givereturn(a[0]);
 		return returnjump;
 	}
 	fatal("illegal jump type %d", kind);

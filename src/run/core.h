@@ -87,6 +87,8 @@ Cell *assigncell(Cell *x, Cell *v);
 // Give a cell the value of another (both forms when it has both); false
 // when the source holds no value (an array or a function).
 bool copyvalue(Cell *to, Cell *from);
+// The value of e to the current call's result cell, as return gives it.
+void givereturn(Node *e);
 
 // The stack the program runs on (runall); a test may make it small.
 extern size_t runstacksize;

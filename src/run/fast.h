@@ -26,6 +26,11 @@ Cell *argfast(Node *n);
 bool scalarparam(const Node *n);
 double argnum(Node *n);
 bool leancallsite(Node *call);
+// The function a lean call calls, as evaluating its name gives it, with
+// room checked for one more call.
+Cell *leancallee(Node *n);
+// Is a function's body one return statement with a value?
+bool lonereturn(const Node *body);
 Cell *callfast(Node *n);
 double callnum(Node *n);
 

@@ -249,26 +249,29 @@ double ternarynum(Node *n)
 	return evalnum(choosebranch(n));
 }
 
+// What return n returns, past any ?: that chooses it (each chosen in turn).
+Node *returned(Node *n)
+{
+	enter(n);
+	Node *e = n->opnd[0];
+	while (e != nullptr && e->ncls == N_EXPR && e->kind == CONDEXPR) {
+		countstep();
+		e = choosebranch(e);
+	}
+	return e;
+}
+
 // return: a number goes to the result cell without a temporary, through
 // any ?: that chooses it.
 Cell *returnfast(Node *n)
 {
-	enter(n);
-	Node *e = n->opnd[0];
+	Node *e = returned(n);
 	if (e == nullptr)
 		return returnjump;
-	while (e->ncls == N_EXPR && e->kind == CONDEXPR) {
-		countstep();
-		e = choosebranch(e);
-	}
-	if (numeric(e)) {
+	if (numeric(e))
 		leanset(frameresult(), evalnum(e));
-		return returnjump;
-	}
-	Cell *x = evalnode(e);
-	if (!copyvalue(frameresult(), x))
-		fatal("bad type variable %d", x->flags);
-	tempfree(x);
+	else
+		givereturn(e);
 	return returnjump;
 }
 
@@ -276,12 +279,7 @@ Cell *returnfast(Node *n)
 
 double returnnum(Node *n)
 {
-	enter(n);
-	Node *e = n->opnd[0];
-	while (e->ncls == N_EXPR && e->kind == CONDEXPR) {
-		countstep();
-		e = choosebranch(e);
-	}
+	Node *e = returned(n);
 	if (numeric(e))
 		return evalnum(e);
 	if (e->ncls == N_EXPR && e->kind == ARG && scalarparam(e))
@@ -289,10 +287,7 @@ double returnnum(Node *n)
 	// As return gives it: copied to the result cell, and read from there.
 	Cell *z = newtemp();
 	setframeresult(z);
-	Cell *x = evalnode(e);
-	if (!copyvalue(z, x))
-		fatal("bad type variable %d", x->flags);
-	tempfree(x);
+	givereturn(e);
 	double v = leannum(z);
 	setframeresult(nullptr);
 	tempfree(z);

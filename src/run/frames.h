@@ -32,6 +32,14 @@ void resetframes();
 constexpr int MAXDEPTH = 100000;
 extern int calldepth;
 
+// Room for one more call of the function named s, or a fatal error.
+[[noreturn]] void calledtoodeep(const char *s);
+inline void depthroom(const char *s)
+{
+	if (calldepth >= MAXDEPTH) [[unlikely]]
+		calledtoodeep(s);
+}
+
 struct DepthGuard {
 	DepthGuard() { calldepth++; }
 	~DepthGuard() { calldepth--; }

@@ -204,18 +204,6 @@ int openparams(int ndef)
 	return base;
 }
 
-// A function's body: most are one statement, run as evalnode would run a
-// list of one, without the walk.
-inline Cell *evalbody(Node *b)
-{
-	if (b == nullptr || b->ncls != N_STAT || b->next != nullptr)
-		return evalnode(b);
-	countstep();
-	checkstack();
-	activenode = b;
-	return b->eval(b);
-}
-
 // The parameters left out by the call, from ncall up, become locals: the
 // empty string and 0, owning nothing.
 inline void addlocals(int base, int ncall, int ndef)
@@ -261,7 +249,7 @@ Cell *runcall(Cell *f, int base, int ncall, int ndef)
 	pushcall(f, base, ndef, newtemp());
 	if (debuglevel)
 		printf("start exec of %s, fp=%d\n", s, fp);
-	Cell *y = evalbody(f->body);
+	Cell *y = evallist(f->body);
 	if (debuglevel)
 		printf("finished exec of %s, fp=%d\n", s, fp);
 	tempfree(f);
@@ -335,8 +323,7 @@ void checkdepth(const char *s)
 {
 	if (framestack == nullptr)
 		newstack(s);
-	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply", s);
+	depthroom(s);
 }
 
 } // namespace
@@ -397,8 +384,14 @@ inline int leanframe(Node *n, Cell *f, Cell *result)
 	return base;
 }
 
-// The function a lean call calls, as evaluating its name gives it.
-inline Cell *leancallee(Node *n)
+} // namespace
+
+void calledtoodeep(const char *s)
+{
+	fatal("function %s calls itself too deeply", s);
+}
+
+Cell *leancallee(Node *n)
 {
 	checkstack();
 	Node *fn = n->opnd[0];
@@ -408,21 +401,18 @@ inline Cell *leancallee(Node *n)
 	return f;
 }
 
-// A body that is one return statement with a value.
-inline bool lonereturn(const Node *b)
+bool lonereturn(const Node *b)
 {
 	return b != nullptr && b->ncls == N_STAT && b->next == nullptr && b->kind == RETURN
 	       && b->opnd[0] != nullptr;
 }
-
-} // namespace
 
 Cell *callfast(Node *n)
 {
 	Cell *f = leancallee(n);
 	DepthGuard depth;
 	int base = leanframe(n, f, newtemp());
-	Cell *y = evalbody(f->body);
+	Cell *y = evallist(f->body);
 	return popcall(base, (int)ptoi(n->opnd[2]), y);
 }
 

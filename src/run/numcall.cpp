@@ -31,15 +31,6 @@ void dropcandidates()
 	ncandidates = candidatecap = 0;
 }
 
-// A lone return statement with a value: the body of a candidate.
-const Node *lonereturn(const Cell *f)
-{
-	const Node *b = f->body;
-	if (b == nullptr || b->ncls != N_STAT || b->next != nullptr || b->kind != RETURN)
-		return nullptr;
-	return b->opnd[0] != nullptr ? b : nullptr;
-}
-
 int ndefof(const Cell *f) { return plat::toint(f->num); }
 
 int callcount(const Node *call)
@@ -138,7 +129,7 @@ bool numexpr(const Node *e, int ndef)
 void collect(Node *n)
 {
 	Cell *f = sitecallee(n);
-	if (f == nullptr || !lonereturn(f) || ndefof(f) > NUMARGS)
+	if (f == nullptr || !lonereturn(f->body) || ndefof(f) > NUMARGS)
 		return;
 	if (ncandidates == candidatecap) {
 		size_t cap = candidatecap ? 2 * candidatecap : 16;
@@ -203,7 +194,7 @@ void numericcalls()
 		changed = false;
 		for (size_t i = 0; i < ncandidates; i++) {
 			Candidate &c = candidates[i];
-			if (c.numeric && !numexpr(lonereturn(c.f)->opnd[0], ndefof(c.f))) {
+			if (c.numeric && !numexpr(c.f->body->opnd[0], ndefof(c.f))) {
 				c.numeric = false;
 				changed = true;
 			}

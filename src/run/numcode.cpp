@@ -316,8 +316,8 @@ double run(const Code *c, int base)
 #define NEXT() do { pc++; DISPATCH(); } while (0)
 #define GOTO(k) do { pc = c->ops + (k); DISPATCH(); } while (0)
 #define BINARY(expr) do { sp--; double l = sp[-1], r = sp[0]; (void)l; (void)r; sp[-1] = (expr); NEXT(); } while (0)
-#define JUMPUNLESS(cond) do { sp -= 2; double l = sp[0], r = sp[1]; if (!(cond)) GOTO(pc->to); NEXT(); } while (0)
-#define PCJUMPUNLESS(cond) do { activenode = pc->node; double l = bp[pc->arg], r = pc->v; if (!(cond)) GOTO(pc->to); NEXT(); } while (0)
+#define JUMPUNLESS(K) do { sp -= 2; if (!relation(K, ordernum(sp[0], sp[1]))) GOTO(pc->to); NEXT(); } while (0)
+#define PCJUMPUNLESS(K) do { activenode = pc->node; if (!relation(K, ordernum(bp[pc->arg], pc->v))) GOTO(pc->to); NEXT(); } while (0)
 	DISPATCH();
 CONST:
 	activenode = pc->node;
@@ -342,12 +342,12 @@ POW: BINARY(power(l, r));
 NEG:
 	sp[-1] = -sp[-1];
 	NEXT();
-EQ: BINARY(truth(ordernum(l, r) == 0));
-NE: BINARY(truth(ordernum(l, r) != 0));
-LT: BINARY(truth(ordernum(l, r) < 0));
-LE: BINARY(truth(ordernum(l, r) <= 0));
-GT: BINARY(truth(ordernum(l, r) > 0));
-GE: BINARY(truth(ordernum(l, r) >= 0));
+EQ: BINARY(truth(relation(EQ, ordernum(l, r))));
+NE: BINARY(truth(relation(NE, ordernum(l, r))));
+LT: BINARY(truth(relation(LT, ordernum(l, r))));
+LE: BINARY(truth(relation(LE, ordernum(l, r))));
+GT: BINARY(truth(relation(GT, ordernum(l, r))));
+GE: BINARY(truth(relation(GE, ordernum(l, r))));
 NOT:
 	sp[-1] = truth(sp[-1] == 0);
 	NEXT();
@@ -369,8 +369,7 @@ JMP:
 	GOTO(pc->to);
 ENTER:
 	activenode = pc->node;
-	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply", pc->callee->f->name);
+	depthroom(pc->callee->f->name);
 	calldepth++;
 	NEXT();
 CALLPCADD:
@@ -380,8 +379,7 @@ CALLPCSUB:
 	*sp++ = bp[pc->arg] - pc->v;
 CALLPC:
 	activenode = pc->node;
-	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply", pc->callee->f->name);
+	depthroom(pc->callee->f->name);
 	calldepth++;
 	goto CALL1;
 CALL:
@@ -421,18 +419,18 @@ PCMUL:
 	activenode = pc->node;
 	*sp++ = bp[pc->arg] * pc->v;
 	NEXT();
-JNEQ: JUMPUNLESS(ordernum(l, r) == 0);
-JNNE: JUMPUNLESS(ordernum(l, r) != 0);
-JNLT: JUMPUNLESS(ordernum(l, r) < 0);
-JNLE: JUMPUNLESS(ordernum(l, r) <= 0);
-JNGT: JUMPUNLESS(ordernum(l, r) > 0);
-JNGE: JUMPUNLESS(ordernum(l, r) >= 0);
-PCJNEQ: PCJUMPUNLESS(ordernum(l, r) == 0);
-PCJNNE: PCJUMPUNLESS(ordernum(l, r) != 0);
-PCJNLT: PCJUMPUNLESS(ordernum(l, r) < 0);
-PCJNLE: PCJUMPUNLESS(ordernum(l, r) <= 0);
-PCJNGT: PCJUMPUNLESS(ordernum(l, r) > 0);
-PCJNGE: PCJUMPUNLESS(ordernum(l, r) >= 0);
+JNEQ: JUMPUNLESS(EQ);
+JNNE: JUMPUNLESS(NE);
+JNLT: JUMPUNLESS(LT);
+JNLE: JUMPUNLESS(LE);
+JNGT: JUMPUNLESS(GT);
+JNGE: JUMPUNLESS(GE);
+PCJNEQ: PCJUMPUNLESS(EQ);
+PCJNNE: PCJUMPUNLESS(NE);
+PCJNLT: PCJUMPUNLESS(LT);
+PCJNLE: PCJUMPUNLESS(LE);
+PCJNGT: PCJUMPUNLESS(GT);
+PCJNGE: PCJUMPUNLESS(GE);
 #undef DISPATCH
 #undef NEXT
 #undef GOTO
@@ -471,12 +469,7 @@ void compilecode(Cell *f)
 double callnumeric(Node *n)
 {
 	countstep();
-	checkstack();
-	Node *fn = n->opnd[0];
-	activenode = fn;
-	Cell *f = leafcell(fn);
-	if (calldepth >= MAXDEPTH)
-		fatal("function %s calls itself too deeply", f->name);
+	Cell *f = leancallee(n);
 	DepthGuard depth;
 	const Code *c = codeof(f);
 	double params[NUMARGS];

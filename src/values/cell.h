@@ -134,13 +134,6 @@ char *getsval(Cell *vp);
 // getfval, getsval and setfval for the common case, a plain variable or temporary
 // that needs no split, conversion or trace line: read or written in place.
 // Tracing shows every read and write, so it always takes the full forms.
-inline double numval(Cell *x)
-{
-	if ((x->flags & (F_NUM | F_FIELD | F_RECORD)) == F_NUM && debuglevel == 0)
-		return x->num;
-	return getfval(x);
-}
-
 // numval and setnum for the lean evaluators, which run only untraced.
 inline double leannum(Cell *x)
 {
@@ -160,22 +153,24 @@ inline void leanset(Cell *x, double v)
 	setfval(x, v);
 }
 
+inline double numval(Cell *x)
+{
+	return debuglevel == 0 ? leannum(x) : getfval(x);
+}
+
+inline void setnum(Cell *x, double v)
+{
+	if (debuglevel == 0)
+		leanset(x, v);
+	else
+		setfval(x, v);
+}
+
 inline char *strval(Cell *x)
 {
 	if ((x->flags & (F_STR | F_FIELD | F_RECORD)) == F_STR && debuglevel == 0)
 		return x->str;
 	return getsval(x);
-}
-
-inline void setnum(Cell *x, double v)
-{
-	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
-	if ((x->flags & special) == 0 && (x->flags & (F_NUM | F_STR)) && debuglevel == 0) {
-		x->flags = (x->flags & ~(F_STR | F_NUMQ)) | F_NUM;
-		x->num = v;
-		return;
-	}
-	setfval(x, v);
 }
 
 void notscalar(Cell *vp, const char *verb);
