@@ -313,8 +313,12 @@ Param argparam(Node *p, const char *s)
 {
 	int i = base;
 	for (Node *p = args; p; p = p->next, i++, argbits >>= 1) {
-		paramstack[i] = (argbits & 1) ? Param{numparam(evalnum(p)), nullptr, true}
-					      : argparam(p, s);
+		// Evaluated into a local first: the argument may grow the stack,
+		// and the compiler may build a returned struct straight into the
+		// slot whose address it took before the call.
+		Param pm = (argbits & 1) ? Param{numparam(evalnum(p)), nullptr, true}
+					 : argparam(p, s);
+		paramstack[i] = pm;
 		paramtop = i + 1;
 	}
 }
