@@ -5,7 +5,9 @@
 # agree), then the end-to-end cases against both programs and against
 # krell with its pipes emulated, and once more against krell32 with its
 # general evaluators only (KRELL_GENERAL), which must give the same
-# results as the lean ones.
+# results as the lean ones; and once more against both with their stores
+# of calls and temporaries started at their least (KRELL_SMALLSTACKS), so
+# that every case makes them grow.
 set -e
 dir=${1:-build}
 "$dir/unittests32" --gtest_brief=1 --gtest_shuffle
@@ -15,3 +17,4 @@ for t in man install scaleout leangeneral; do
 done
 "$dir/e2erun" --krell32 "$dir/krell32" --krell "$dir/krell" --dospipes "$dir/krell-dospipes" tests/e2e/*.t
 KRELL_GENERAL=1 "$dir/e2erun" --krell32 "$dir/krell32" tests/e2e/*.t
+KRELL_SMALLSTACKS=1 "$dir/e2erun" --krell32 "$dir/krell32" --krell "$dir/krell" tests/e2e/*.t

@@ -21,6 +21,7 @@ const char *progname = "krell";
 int debuglevel = 0;
 bool safemode = false;
 int phase = 2;
+bool smallstacks = false;
 const char *progtext = nullptr;
 
 std::vector<const char *> progfiles;
@@ -31,6 +32,7 @@ void resetstartup()
 	progname = "krell";
 	debuglevel = 0;
 	safemode = false;
+	smallstacks = false;
 	phase = 2;
 	progtext = nullptr;
 	progfiles.clear();
@@ -149,6 +151,9 @@ static int readoptions(int argc, char **argv)
 int krellmain(int argc, char **argv)
 {
 	progname = argv[0];
+	smallstacks = getenv("KRELL_SMALLSTACKS") != nullptr;
+	if (smallstacks)
+		nfieldcells = 2;   // -mf still sets its own
 	if (argc == 1)
 		usage();
 	signal(SIGFPE, fpetrap);

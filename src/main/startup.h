@@ -5,6 +5,10 @@ extern const char *progname;
 extern int debuglevel;
 extern bool safemode;
 extern int phase;             // 2 reading options, 1 parsing, 0 running
+// KRELL_SMALLSTACKS set: the stores that grow while a program runs (call
+// frames, parameters, temporaries, the numeric functions' stacks) start at
+// their least and grow a little at a time, so that every test moves them.
+extern bool smallstacks;
 extern const char *progtext;  // program from the command line, or null
 
 // Next character of the -f program files, or -1 after the last.

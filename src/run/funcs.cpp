@@ -54,7 +54,7 @@ void reserveparams(int n)
 {
 	if (paramtop + n <= paramcap)
 		return;
-	int ncap = paramcap + (n > 400 ? n : 400);
+	int ncap = smallstacks ? paramtop + n : paramcap + (n > 400 ? n : 400);
 	Param *p = (Param *)realloc(paramstack, sizeof(Param) * (size_t)ncap);
 	if (p == nullptr)
 		fatal("out of space for function parameters");
@@ -64,26 +64,34 @@ void reserveparams(int n)
 		setcurrent();
 }
 
+// Frames are made and added a hundred at a time.
+inline int framestep() { return smallstacks ? 1 : 100; }
+
 // Frame 0 stands for the main program; calls use 1 upward.
 void newstack(const char *s)
 {
-	framestack = (Frame *)calloc(100, sizeof(Frame));
+	framecap = framestep() + 1;
+	framestack = (Frame *)calloc((size_t)framecap, sizeof(Frame));
 	if (framestack == nullptr)
 		fatal("out of space for stack frames calling %s", s);
-	framecap = 100;
 	fp = 0;
+}
+
+[[gnu::noinline]] void growframes(const char *s)
+{
+	int step = framestep();
+	Frame *f = (Frame *)realloc(framestack, sizeof(Frame) * (size_t)(framecap + step));
+	if (f == nullptr)
+		fatal("out of space for stack frames in %s", s);
+	memset(f + framecap, 0, sizeof(Frame) * (size_t)step);
+	framestack = f;
+	framecap += step;
 }
 
 inline void pushframe(const char *s)
 {
-	if (fp + 1 >= framecap) {
-		Frame *f = (Frame *)realloc(framestack, sizeof(Frame) * (size_t)(framecap + 100));
-		if (f == nullptr)
-			fatal("out of space for stack frames in %s", s);
-		memset(f + framecap, 0, sizeof(Frame) * 100);
-		framestack = f;
-		framecap += 100;
-	}
+	if (fp + 1 >= framecap) [[unlikely]]
+		growframes(s);
 	fp++;
 	framestack[fp].result = nullptr;   // a frame cut short holds no result
 }

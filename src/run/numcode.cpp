@@ -12,6 +12,7 @@
 #include "front/node.h"
 #include "main/diag.h"
 #include "main/platform.h"
+#include "main/startup.h"
 #include "run/core.h"
 #include "run/fast.h"
 #include "run/frames.h"
@@ -261,7 +262,7 @@ int returncap;
 
 [[gnu::noinline]] void growvalues(int need)
 {
-	int cap = need > 2 * valuecap ? need : 2 * valuecap;
+	int cap = need > 2 * valuecap || smallstacks ? need : 2 * valuecap;
 	double *v = (double *)realloc(values, sizeof(double) * (size_t)cap);
 	if (v == nullptr)
 		fatal("out of space for the values of numeric functions");
@@ -277,7 +278,7 @@ inline void room(int need)
 
 [[gnu::noinline]] void growreturns()
 {
-	int cap = returncap ? 2 * returncap : 256;
+	int cap = smallstacks ? returncap + 1 : returncap ? 2 * returncap : 256;
 	Return *r = (Return *)realloc(returns, sizeof(Return) * (size_t)cap);
 	if (r == nullptr)
 		fatal("out of space for the calls of numeric functions");

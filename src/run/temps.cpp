@@ -9,17 +9,18 @@
 #include "run/run.h"
 #include "values/cell.h"
 
-static constexpr int TEMPBLOCK = 100;
+static constexpr int TEMPBLOCK = 100;   // cells made at a time (1 with smallstacks)
 static char emptystr[1] = "";
 const Cell tempproto = {K_CELL, S_TEMP, F_NUM | F_STR | F_NOFREE, nullptr, {emptystr}, 0.0, nullptr};
 Cell *tempfreelist;
 
 void refilltemps()
 {
-	Cell *block = static_cast<Cell *>(calloc(TEMPBLOCK, sizeof(Cell)));
+	int n = smallstacks ? 1 : TEMPBLOCK;
+	Cell *block = static_cast<Cell *>(calloc((size_t)n, sizeof(Cell)));
 	if (block == nullptr)
 		fatal("out of space for temporaries");
-	for (int i = 0; i < TEMPBLOCK - 1; i++)
+	for (int i = 0; i < n - 1; i++)
 		block[i].next = &block[i + 1];
 	tempfreelist = block;
 }

@@ -260,3 +260,79 @@ function g(p) { if (1 in p) return 1 }
 BEGIN { r = f("s", q, 7); print r; print show(q); g(z) }
 END
 out~: \ncalling f, 3 args \(3 in defn\), fp=0\nevaluate args\[0\], fp=0:\nargs\[0\]: s  0\.000000 <s>, t=16\nevaluate args\[1\], fp=0:\nargs\[1\]: q 0\.000000 <>, t=7\nevaluate args\[2\], fp=0:\nargs\[2\]: 7 7\.000000 <7>, t=11\nstart exec of f, fp=1\narg\(1\), fp->nargs=3\n(.*\n)*making q into an array\n(.*\n)*arg\(0\), fp->nargs=3\n(.*\n)*finished exec of f, fp=1\n(.*\n)*f returns 0 \|s!\| 2\n(.*\n)*args\[0\]: q 0\.000000 <\(array\)>, t=20\n(.*\n)*show returns 1 \|\| 5\n(.*\n)*arg\(0\), fp->nargs=1\nmaking z into an array\n(.*\n)*finished exec of g, fp=1\ng returns 0 \|\| 7\n
+
+# A call inside the argument list of another call, made while the stores
+# of calls grow (frames, parameters, the numeric functions' stacks): the
+# outer call must still receive every argument as evaluated. The depths
+# pass the points where those stores grow (hundreds of levels, a few
+# locals each); `make test` also runs every case with them at their least.
+=== call-inside-arguments-at-growing-depths
+prog<<END
+function d(n, x, y, z) { if (n == 0) return 0; return d(n - 1) }
+function ds(n, x, y) { if (n == 0) return "s" n; return ds(n - 1) }
+function f(a, b) { return a " " b }
+BEGIN { for (k = 1; k <= 1000; k *= 3) print k, f(1, d(k)), f(ds(k), d(k)), f(d(k), f(ds(k), 2)) }
+END
+out<<END
+1 1 0 s0 0 0 s0 2
+3 1 0 s0 0 0 s0 2
+9 1 0 s0 0 0 s0 2
+27 1 0 s0 0 0 s0 2
+81 1 0 s0 0 0 s0 2
+243 1 0 s0 0 0 s0 2
+729 1 0 s0 0 0 s0 2
+END
+
+=== shallow-call-inside-arguments-of-a-deep-recursion
+prog<<END
+function g(n) { if (n > 0) return g(n - 1); return "v" }
+function r(n, a, b, c) { if (n == 0) return c; return r(n - 1, 1, 1, g(1)) }
+function num(n) { if (n > 0) return num(n - 1) + 1; return 0 }
+function w(n, a, b, c,   l1, l2, l3, l4, l5, l6) { l6 = n; if (n == 0) return c; return w(n - 1, a, b, c + num(2), l6) }
+BEGIN { for (k = 1; k <= 800; k = k * 2 + 1) print k, r(k), w(k) }
+END
+out<<END
+1 v 2
+3 v 6
+7 v 14
+15 v 30
+31 v 62
+63 v 126
+127 v 254
+255 v 510
+511 v 1022
+END
+
+=== deep-calls-in-one-argument-list-a-subscript-and-printf
+prog<<END
+function d(n, x, y) { if (n == 0) return 0; return d(n - 1) }
+function id(n, x) { if (n == 0) return x; return id(n - 1, x) }
+function three(a, b, c) { return a "-" b "-" c }
+BEGIN {
+	print three(id(200, "a"), d(300), id(150, "c"))
+	A[id(250, "k"), d(400)] = id(300, 7)
+	for (s in A) { split(s, p, SUBSEP); print p[1], p[2], A[s] }
+	printf "%s %d %s\n", id(400, "x"), d(500) + id(100, 5), three(1, id(300, 2), d(10))
+}
+END
+out<<END
+a-0-c
+k 0 7
+x 5 1-2-0
+END
+
+# h and gh compute the same sum; gh and its callees are numbers only, so
+# its calls run on doubles, h's through cells.
+=== numeric-calls-inside-arguments-of-numeric-calls
+prog<<END
+function f0(n) { if (n <= 0) return 1; return f0(n - 1) + 1 }
+function f1(p0, p1) { return p0 + f0(p1) }
+function f2(a, b, c) { return a + b + c }
+function h(p0) { return p0 <= 0 ? 0 : f2(p0 - 1, p0 * 2, f1(3, p0)) + h(p0 - 1) }
+function g0(n) { return n <= 0 ? 1 : g0(n - 1) + 1 }
+function g1(p0, p1) { return p0 + g0(p1) }
+function g2(a, b, c) { return a + b + c }
+function gh(p0) { return p0 <= 0 ? 0 : g2(p0 - 1, p0 * 2, g1(3, p0)) + gh(p0 - 1) }
+BEGIN { print h(150), gh(150), h(200), gh(200), g2(1, g1(1, g0(300)), gh(3)) }
+END
+out: 45750 45750 81000 81000 337

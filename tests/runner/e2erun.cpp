@@ -66,13 +66,15 @@ bool appliesto(const Case &c, const Build &build, std::string &err) {
 }
 
 // The environment: PATH and LC_ALL (HOME is added by runprogram), the
-// sanitizers' options and KRELL_GENERAL (the interpreter's switch to its
-// general evaluators) when the runner has them, then the env entries; a
+// sanitizers' options, KRELL_GENERAL (the interpreter's switch to its
+// general evaluators) and KRELL_SMALLSTACKS (its stores grown from their
+// least) when the runner has them, then the env entries; a
 // later entry for NAME, or the build's own (its base's before), replaces
 // one before.
 std::vector<std::string> environment(const Case &c, const Build &b) {
     std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C"};
-    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "KRELL_GENERAL"})
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "KRELL_GENERAL",
+                             "KRELL_SMALLSTACKS"})
         if (const char *v = getenv(name)) env.push_back(std::string(name) + "=" + v);
     auto name = [](const std::string &s) { return s.substr(0, s.find('=')); };
     std::vector<std::string> levels = {""};

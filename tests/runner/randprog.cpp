@@ -65,7 +65,10 @@ const Fmt printfs[] = {{"%d\\n", 1}, {"%s %s\\n", 2}, {"%5.2f|%-6s|\\n", 2}, {"%
 const char *const words[] = {"1", "2", "3x", "1e1", "0x1A", "abc", "-2.5", "+3", ".5", "12",
                              "012", "0", "-0", "1e400", "x", "B", "7", "inf", "10", "1e"};
 
-enum Kind { LONE, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM, NUM };
+// DEEP and DEEPNUM recurse hundreds of levels with a call inside the
+// arguments of their own, so that the stores of calls grow while an outer
+// call's arguments are being evaluated.
+enum Kind { LONE, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM, NUM, DEEP, DEEPNUM };
 
 struct Fn {
     Str name;
@@ -109,6 +112,8 @@ struct Gen {
     Str numexpr(int d);
     Str numcond(int d);
     Str numargs(const Fn &f, int d);
+    Str deepdepth();
+    Str inner(int d);
     Str program();
     Str input();
 };
@@ -239,6 +244,12 @@ Str Gen::callto(const Fn &f, int d)
     case NUM:
         if (r.chance(60))
             return paren(numargs(f, d) + " " + pick(r, arith) + " 1");
+        [[fallthrough]];
+    case DEEP: case DEEPNUM:
+        if (f.kind != NUM && r.chance(70)) {
+            s += deepdepth() + ", " + expr(d) + ")";
+            return f.kind == DEEPNUM && r.chance(60) ? paren(s + " " + pick(r, arith) + " 1") : s;
+        }
         [[fallthrough]];
     default: {
         int n = r.chance(25) ? r.below(f.nparams + 1) : f.nparams;
@@ -508,6 +519,26 @@ Str Gen::numargs(const Fn &f, int d)
     return s + ")";
 }
 
+// How deep a deep function is first called: hundreds of levels, but only
+// a few inside a deep function, so that the calls do not multiply.
+Str Gen::deepdepth()
+{
+    bool indeep = cur != nullptr && (cur->kind == DEEP || cur->kind == DEEPNUM);
+    return std::to_string(indeep ? r.below(4) : 100 + r.below(400));
+}
+
+// An argument of a deep function's call of itself: mostly a call of an
+// earlier function that costs little, itself given calls.
+Str Gen::inner(int d)
+{
+    for (int i = callable - 1; i >= 0; i--) {
+        Kind k = fns[i].kind;
+        if (k != FIB && k != BODY && k != SUM && r.chance(60))
+            return callto(fns[i], d);
+    }
+    return expr(d);
+}
+
 Str Gen::function(Fn &f)
 {
     cur = &f;
@@ -548,6 +579,16 @@ Str Gen::function(Fn &f)
         s = "function " + n + "(p, q) { return (p > 0 && p < 6) ? " + n + "(p - 1, " +
             numexpr(2) + ") " + pick(r, arith) + " " + numexpr(2) + " : " + numexpr(2) + " }";
         break;
+    case DEEP:
+        // Locals assigned on the way down, and a string or a number back.
+        s = "function " + n + "(p, q,   l, m) { l = " + expr(1) + "; if (!(p > 0 && p < 500)) return " +
+            (r.chance(50) ? Str("q") : "l " + expr(1)) + "; return " + n + "(p - 1, " + inner(1) +
+            (r.chance(40) ? ", " + inner(1) : Str()) + ")" + (r.chance(30) ? " \"\"" : Str()) + " }";
+        break;
+    case DEEPNUM:
+        s = "function " + n + "(p, q) { return (p > 0 && p < 500) ? " + n + "(p - 1, " +
+            numexpr(2) + ") : q }";
+        break;
     }
     cur = nullptr;
     return s + "\n";
@@ -569,15 +610,16 @@ Str Gen::input()
 Str Gen::program()
 {
     static const Kind kinds[] = {LONE, LONE, BODY, BODY, REC, FIB, STRREC, FILL, LOOKUP, SUM,
-                                 NUM, NUM};
-    static const int nparams[] = {3, 4, 2, 1, 2, 2, 2, 1, 2};
+                                 NUM, NUM, DEEP, DEEP, DEEPNUM};
+    static const int nparams[] = {3, 4, 2, 1, 2, 2, 2, 1, 2, 2, 2};
     static const char *const vars[][4] = {{"p", "q", "r"}, {"p", "q", "l"}, {"p", "q"},
-                                          {"p"}, {"p", "q"}, {"p"}, {"p"}, {"q"}, {"p", "q"}};
-    static const int nvars[] = {3, 3, 2, 1, 2, 1, 1, 1, 2};
+                                          {"p"}, {"p", "q"}, {"p"}, {"p"}, {"q"}, {"p", "q"},
+                                          {"q", "l", "m"}, {"p", "q"}};
+    static const int nvars[] = {3, 3, 2, 1, 2, 1, 1, 1, 2, 3, 2};
     fns.clear();
     int nf = r.below(5);
     for (int i = 0; i < nf; i++) {
-        Kind k = kinds[r.below(12)];
+        Kind k = kinds[r.below(15)];
         Fn f{"f" + std::to_string(i), k, nparams[k], {}};
         for (int j = 0; j < nvars[k]; j++)
             f.vars.push_back(vars[k][j]);

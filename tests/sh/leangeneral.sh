@@ -22,7 +22,7 @@ builds=${KRELL_RANDBUILDS:-krell32 krell}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export LC_ALL=C
-unset KRELL_GENERAL
+unset KRELL_GENERAL KRELL_SMALLSTACKS
 for b in $builds; do
 	[ -x "$dir/$b" ] || { echo "leangeneral: no program $dir/$b"; exit 2; }
 done
@@ -47,9 +47,14 @@ show() {
 	echo
 }
 
-# same PROG N: lean and general agree on program N.
+# same PROG N: lean and general agree on program N. Every other program
+# runs its lean side with the stores of calls started at their least.
 same() {
-	run "$1" "$2" lean
+	if [ $(($2 % 2)) = 1 ]; then
+		run "$1" "$2" lean env KRELL_SMALLSTACKS=1
+	else
+		run "$1" "$2" lean
+	fi
 	run "$1" "$2" general env KRELL_GENERAL=1
 	for w in $lean $general; do
 		[ $w = 124 ] && echo "    p$2.awk did not end within 5 seconds"
