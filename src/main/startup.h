@@ -7,7 +7,7 @@ extern bool safemode;
 extern int phase;             // 2 reading options, 1 parsing, 0 running
 // KRELL_SMALLSTACKS set: the stores that grow while a program runs (call
 // frames, parameters, temporaries, the numeric functions' stacks) start at
-// their least and grow a little at a time, so that every test moves them.
+// their least, so that every test makes them grow (and move).
 extern bool smallstacks;
 extern const char *progtext;  // program from the command line, or null
 

@@ -54,7 +54,9 @@ void reserveparams(int n)
 {
 	if (paramtop + n <= paramcap)
 		return;
-	int ncap = smallstacks ? paramtop + n : paramcap + (n > 400 ? n : 400);
+	int ncap = paramcap + (n > 400 ? n : 400);
+	if (smallstacks)   // from the least, doubling
+		ncap = paramtop + n > 2 * paramcap ? paramtop + n : 2 * paramcap;
 	Param *p = (Param *)realloc(paramstack, sizeof(Param) * (size_t)ncap);
 	if (p == nullptr)
 		fatal("out of space for function parameters");
@@ -64,13 +66,10 @@ void reserveparams(int n)
 		setcurrent();
 }
 
-// Frames are made and added a hundred at a time.
-inline int framestep() { return smallstacks ? 1 : 100; }
-
 // Frame 0 stands for the main program; calls use 1 upward.
 void newstack(const char *s)
 {
-	framecap = framestep() + 1;
+	framecap = smallstacks ? 2 : 100;   // a hundred at a time, or doubling from 2
 	framestack = (Frame *)calloc((size_t)framecap, sizeof(Frame));
 	if (framestack == nullptr)
 		fatal("out of space for stack frames calling %s", s);
@@ -79,7 +78,7 @@ void newstack(const char *s)
 
 [[gnu::noinline]] void growframes(const char *s)
 {
-	int step = framestep();
+	int step = smallstacks ? framecap : 100;
 	Frame *f = (Frame *)realloc(framestack, sizeof(Frame) * (size_t)(framecap + step));
 	if (f == nullptr)
 		fatal("out of space for stack frames in %s", s);

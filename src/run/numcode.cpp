@@ -262,7 +262,7 @@ int returncap;
 
 [[gnu::noinline]] void growvalues(int need)
 {
-	int cap = need > 2 * valuecap || smallstacks ? need : 2 * valuecap;
+	int cap = need > 2 * valuecap ? need : 2 * valuecap;
 	double *v = (double *)realloc(values, sizeof(double) * (size_t)cap);
 	if (v == nullptr)
 		fatal("out of space for the values of numeric functions");
@@ -278,7 +278,7 @@ inline void room(int need)
 
 [[gnu::noinline]] void growreturns()
 {
-	int cap = smallstacks ? returncap + 1 : returncap ? 2 * returncap : 256;
+	int cap = returncap ? 2 * returncap : smallstacks ? 1 : 256;
 	Return *r = (Return *)realloc(returns, sizeof(Return) * (size_t)cap);
 	if (r == nullptr)
 		fatal("out of space for the calls of numeric functions");
