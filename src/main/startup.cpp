@@ -19,6 +19,7 @@ extern char **environ;
 
 const char *progname = "krell";
 int debuglevel = 0;
+bool leanmode = true;
 bool safemode = false;
 int phase = 2;
 bool smallstacks = false;
@@ -31,6 +32,7 @@ void resetstartup()
 {
 	progname = "krell";
 	debuglevel = 0;
+	leanmode = true;
 	safemode = false;
 	smallstacks = false;
 	phase = 2;
@@ -121,6 +123,7 @@ static int readoptions(int argc, char **argv)
 			debuglevel = leadint(a + 2);
 			if (debuglevel == 0)
 				debuglevel = 1;
+			leanmode = false;
 			printf("krell %s\n", plat::version);
 			i++;
 			break;
@@ -152,6 +155,7 @@ int krellmain(int argc, char **argv)
 {
 	progname = argv[0];
 	smallstacks = getenv("KRELL_SMALLSTACKS") != nullptr;
+	leanmode = getenv("KRELL_GENERAL") == nullptr;
 	if (smallstacks)
 		nfieldcells = 2;   // -mf still sets its own
 	if (argc == 1)

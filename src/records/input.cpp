@@ -188,7 +188,7 @@ static void countread(long n)
 {
 	constexpr int kinds = F_NUM | F_STR | F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
 	Cell *nr = nrcell, *fnr = fnrcell;
-	if ((nr->flags & kinds) == F_NUM && (fnr->flags & kinds) == F_NUM && debuglevel == 0) {
+	if ((nr->flags & kinds) == F_NUM && (fnr->flags & kinds) == F_NUM && leanmode) {
 		nr->num += (double)n;
 		fnr->num += (double)n;
 		return;
@@ -211,7 +211,7 @@ int nextrecord(char **buf, int *size, int isrecord)
 	// The common case, the record from an operand already open, untraced:
 	// the tests below then show nothing, whatever their order. At the
 	// operand's end the walk goes on as below.
-	if (isrecord && curinput && debuglevel == 0 && (curinput == stdin || moreoperands())) {
+	if (isrecord && curinput && leanmode && (curinput == stdin || moreoperands())) {
 		int sep = filter ? (unsigned char)*getRS() : 0;
 		if (sep != '\0') {
 			long n = skipunmatched(curinput, sep, filter);

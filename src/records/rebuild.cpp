@@ -52,7 +52,7 @@ void recbld()
 	for (int i = 1; i <= nf; i++) {
 		Cell *c = fldtab[i];
 		// getsval's trace shows each field read, when tracing.
-		bool direct = (c->flags & F_STR) && !(debuglevel && fieldsvalid);
+		bool direct = (c->flags & F_STR) && (leanmode || !fieldsvalid);
 		const char *s = direct ? c->str : getsval(c);
 		add(o, s, strlen(s), 1, "recbld 1");
 		if (i < nf && ofslen == 1)

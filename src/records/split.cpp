@@ -187,7 +187,7 @@ void fldbld()
 	const char *rec = r->str;
 	size_t n = strlen(rec);
 	int i;
-	fieldflags = F_FIELD | F_STR | F_NOFREE | (debuglevel ? 0 : F_NUMQ);
+	fieldflags = F_FIELD | F_STR | F_NOFREE | (leanmode ? F_NUMQ : 0);
 	if (inputFS[0] != '\0' && inputFS[1] != '\0') {
 		i = refldbld(rec, inputFS);
 	} else {
@@ -205,7 +205,7 @@ void fldbld()
 		fatal("record `%.30s...' has too many fields; can't happen", rec);
 	clearstale(i);
 	fieldsvalid = true;
-	if (debuglevel)
+	if (!leanmode)   // else each field is tested when first read as a number
 		for (int k = 1; k <= i; k++)
 			numtest(fldtab[k]);
 	setnum(nfcell, i);

@@ -148,7 +148,7 @@ static Cell *globalelem(Cell *e)
 // runs directly (a[NR], a[i]): its text would be its digits.
 static Cell *numbered(Cell *ap, Cell *x)
 {
-	if (!(ap->flags & F_ARRAY) || debuglevel
+	if (!(ap->flags & F_ARRAY) || !leanmode
 	    || (x->flags & (F_NUM | F_STR | F_FIELD | F_RECORD)) != F_NUM)
 		return nullptr;
 	return denseelem(ap->tab, x->num, true);

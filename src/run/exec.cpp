@@ -55,7 +55,7 @@ void (*stephook)();
 static inline int statementkind(const Node *n)
 {
 	int k = n->kind;
-	if (n->ncls != N_STAT || (k != POSTINCR && k != POSTDECR) || debuglevel)
+	if (n->ncls != N_STAT || (k != POSTINCR && k != POSTDECR) || !leanmode)
 		return k;
 	return k == POSTINCR ? PREINCR : PREDECR;
 }
@@ -169,6 +169,7 @@ void runall(Node *root)
 	pthread_t tid;
 	RunJob job = {root, nullptr};
 	leanforms();
+	showlean();
 	bool threaded = pthread_attr_init(&attr) == 0;
 	if (threaded) {
 		threaded = pthread_attr_setstacksize(&attr, runstacksize) == 0 &&

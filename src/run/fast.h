@@ -8,6 +8,8 @@ struct Node;
 
 // fastops.cpp: the choice for operator nodes (true when one was made).
 bool leanop(Node *n);
+// Each lean form of operators with its name, for showlean.
+void leanopnames(void (*add)(const void *form, const char *name));
 // Does the node yield a fresh number, and nothing else? Arithmetic does,
 // so do index and the built-in functions but toupper and tolower, and so
 // does an integral number constant (whose text, once made, is the one any
@@ -51,6 +53,9 @@ void freecode();
 // print.cpp: print of the record alone to standard output.
 bool isprintrecord(const Node *n);
 Cell *printrecord(Node *n);
+
+// lean.cpp: is n's evaluator its kind's handler called straight?
+bool isdirect(const Node *n);
 
 // catchain.cpp: a concatenation, and the assignment of one.
 bool iscat(const Node *n);

@@ -353,7 +353,49 @@ Evaluator assignment(int kind, bool leaf)
 	return nullptr;
 }
 
+template <int... K>
+void namearith(void (*add)(const void *, const char *))
+{
+	((add((const void *)arithcell<K>, "arithcell"), add((const void *)arith<K>, "arith"),
+	  add((const void *)arithleaves<K>, "arithleaves")), ...);
+}
+
+template <int... K>
+void namecompare(void (*add)(const void *, const char *))
+{
+	((add((const void *)compareleaf<K>, "compareleaf"),
+	  add((const void *)compareleaves<K>, "compareleaves"),
+	  add((const void *)comparenum<K>, "comparenum")), ...);
+}
+
+template <int... K>
+void namecompound(void (*add)(const void *, const char *))
+{
+	((add((const void *)compoundop<K, false>, "compoundop"),
+	  add((const void *)compoundop<K, true>, "compoundop leaf")), ...);
+}
+
+template <int... K>
+void nameincdec(void (*add)(const void *, const char *))
+{
+	((add((const void *)incdecfast<K, false>, "incdecfast"),
+	  add((const void *)incdecfast<K, true>, "incdecfast leaf")), ...);
+}
+
 } // namespace
+
+void leanopnames(void (*add)(const void *form, const char *name))
+{
+	namearith<ADD, MINUS, MULT, DIVIDE, MOD, POWER, UMINUS>(add);
+	namecompare<EQ, NE, LT, LE, GT, GE>(add);
+	namecompound<ADDEQ, SUBEQ, MULTEQ, DIVEQ, MODEQ, POWEQ>(add);
+	nameincdec<PREINCR, PREDECR, POSTINCR, POSTDECR>(add);
+	add((const void *)assignnum<false>, "assignnum");
+	add((const void *)assignnum<true>, "assignnum leaf");
+	add((const void *)ternaryfast, "ternaryfast");
+	add((const void *)ternarynum, "ternarynum");
+	add((const void *)returnfast, "returnfast");
+}
 
 bool leanop(Node *n)
 {

@@ -76,7 +76,7 @@ static void setinput(Cell *c, const char *text, long len)
 // cost its size in every element).
 static bool takeline(Node *target, char **buf, int *size, long len)
 {
-	if (debuglevel || !isvalue(target))
+	if (!leanmode || !isvalue(target))
 		return false;
 	Cell *x = evalnode(target);
 	constexpr int special = F_ARRAY | F_FUNC | F_FIELD | F_RECORD | F_CONST;

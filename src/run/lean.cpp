@@ -31,6 +31,12 @@ static Evaluator directtab[] = {
 #undef KIND
 };
 
+bool isdirect(const Node *n)
+{
+	return n->kind >= FIRSTTOKEN && n->kind <= LASTTOKEN
+	       && n->eval == directtab[n->kind - FIRSTTOKEN];
+}
+
 // The built-in functions with lean forms, each called with one argument
 // (toupper and tolower ignore any more).
 static void choosebuiltin(Node *n)
@@ -91,7 +97,7 @@ static void choose(Node *n)
 
 void leanforms()
 {
-	if (debuglevel || getenv("KRELL_GENERAL") != nullptr)
+	if (!leanmode)
 		return;
 	eachnode(choose);
 	numericcalls();

@@ -75,7 +75,7 @@ Cell *arithop(Node **a, int kind)
 // leave, and it prints no trace, so only when not tracing.
 static bool movestring(Cell *x, Cell *v)
 {
-	if (debuglevel || v->subkind != S_TEMP || (v->flags & (F_STR | F_NOFREE)) != F_STR)
+	if (!leanmode || v->subkind != S_TEMP || (v->flags & (F_STR | F_NOFREE)) != F_STR)
 		return false;
 	if ((x->flags & (F_FIELD | F_RECORD | F_ARRAY | F_FUNC)) || !(x->flags & (F_NUM | F_STR)))
 		return false;
@@ -208,7 +208,7 @@ Cell *joinstr(Node **a, int)
 	if (!plat::textfits(ln + rn))
 		catspace(ls, rs);
 	Cell *z;
-	if (l->subkind == S_TEMP && (l->flags & (F_STR | F_NOFREE)) == F_STR && debuglevel == 0) {
+	if (l->subkind == S_TEMP && (l->flags & (F_STR | F_NOFREE)) == F_STR && leanmode) {
 		char *s = static_cast<char *>(realloc(ls, ln + rn + 1));
 		if (s == nullptr)
 			catspace(ls, rs);
@@ -247,7 +247,7 @@ Cell *fieldref(Node **a, int)
 	int m = plat::toint(numval(x));
 	// $0 skips the test of its constant's text, except when tracing,
 	// where the read of that text shows.
-	if (m == 0 && (x != zerocell || debuglevel) && !looksnumeric(getsval(x)))
+	if (m == 0 && (x != zerocell || !leanmode) && !looksnumeric(getsval(x)))
 		fatal("illegal field $(%s), name \"%s\"", getsval(x), x->name ? x->name : "(null)");
 	tempfree(x);
 	Cell *f = fieldcell(m);

@@ -39,7 +39,7 @@ Cell *printop(Node **a, int)
 {
 	int mode = a[1] ? (int)ptoi(a[1]) : 0;
 	FILE *fh = stdout;
-	if (!mode && a[0] && a[0]->next == nullptr && debuglevel == 0 && isrecordnode(a[0])) {
+	if (!mode && a[0] && a[0]->next == nullptr && leanmode && isrecordnode(a[0])) {
 		putrecord(fh);
 	} else {
 		if (mode)

@@ -81,8 +81,10 @@ inline double evalnum(Node *n)
 	return n->num(n);
 }
 void runall(Node *root);
-// Give the tree's nodes their lean evaluators (lean.cpp).
+// Give the tree's nodes their lean evaluators (lean.cpp), and list them
+// when KRELL_SHOWLEAN is set (showlean.cpp).
 void leanforms();
+void showlean();
 // The pool of temporaries (temps.cpp): the free cells, what a new one
 // holds (the empty string and 0, owning nothing), and a new block.
 extern Cell *tempfreelist;

@@ -155,12 +155,12 @@ inline void leanset(Cell *x, double v)
 
 inline double numval(Cell *x)
 {
-	return debuglevel == 0 ? leannum(x) : getfval(x);
+	return leanmode ? leannum(x) : getfval(x);
 }
 
 inline void setnum(Cell *x, double v)
 {
-	if (debuglevel == 0)
+	if (leanmode)
 		leanset(x, v);
 	else
 		setfval(x, v);
@@ -168,7 +168,7 @@ inline void setnum(Cell *x, double v)
 
 inline char *strval(Cell *x)
 {
-	if ((x->flags & (F_STR | F_FIELD | F_RECORD)) == F_STR && debuglevel == 0)
+	if ((x->flags & (F_STR | F_FIELD | F_RECORD)) == F_STR && leanmode)
 		return x->str;
 	return getsval(x);
 }

@@ -82,7 +82,7 @@ char *setsval(Cell *vp, const char *s)
 	// over then allocates nothing); s may be part of it.
 	size_t n = strlen(s) + 1;
 	bool owned = !(vp->flags & (F_NOFREE | F_ARRAY | F_FUNC));
-	size_t room = owned && debuglevel == 0 ? textroom(vp->str) : 0;
+	size_t room = owned && leanmode ? textroom(vp->str) : 0;
 	char *t;
 	if (n <= room && room <= 2 * n + 64) {
 		t = (char *)memmove(vp->str, s, n);

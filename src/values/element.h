@@ -99,7 +99,7 @@ inline Cell *newdense(Symtab *tp)
 // Unlinked, the table holds exactly the runs' cells.
 inline Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
 {
-	if (tp->linked || tp->ndense >= DENSEMAX || debuglevel) [[unlikely]]
+	if (tp->linked || tp->ndense >= DENSEMAX || !leanmode) [[unlikely]]
 		return pushnamed(tp, text, isnum);
 	Cell *c = newdense(tp);
 	c->str = text;

@@ -204,7 +204,7 @@ static void setvalue(Cell *c, const char *str, double num, int flags)
 	// Only a plain value is held in place (a caller making an array or
 	// a function frees the value); the trace shows the flags, so when
 	// tracing every value is owned.
-	bool plain = (flags & ~(F_NUM | F_STR)) == 0 && debuglevel == 0;
+	bool plain = (flags & ~(F_NUM | F_STR)) == 0 && leanmode;
 	if (plain && *str == '\0') {
 		c->str = emptytext;
 		c->flags |= F_NOFREE;
@@ -226,7 +226,7 @@ static Cell *newnamed(const char *name, uint32_t h, const char *str, double num,
 	memcpy(c->name, name, namesize);
 	size_t vsize = strlen(str) + 1;
 	bool plain = (flags & ~(F_NUM | F_STR)) == 0;
-	if (plain && namesize + vsize <= tailof(c)->room && debuglevel == 0) {
+	if (plain && namesize + vsize <= tailof(c)->room && leanmode) {
 		c->num = num;
 		c->str = c->name + namesize;
 		memcpy(c->str, str, vsize);
@@ -264,7 +264,7 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 		int k = densekey(name);
 		if (k && k <= tp->ndense)
 			return traced("found", densecell(tp, k));
-		if (k && k == tp->ndense + 1 && debuglevel == 0) {
+		if (k && k == tp->ndense + 1 && leanmode) {
 			Cell *c = newdense(tp);
 			setvalue(c, str, num, flags);
 			return c;
@@ -290,7 +290,7 @@ Cell *denseelem(Symtab *tp, double k, bool create)
 	int i = (int)k;
 	if (i <= tp->ndense)
 		return densecell(tp, i);
-	if (!create || debuglevel || i > DENSEMAX)
+	if (!create || !leanmode || i > DENSEMAX)
 		return nullptr;
 	Cell *c = newdense(tp);
 	setvalue(c, "", 0.0, F_STR | F_NUM);
