@@ -82,6 +82,24 @@ same() {
 	done
 }
 
+# KRELL_SHOWLEAN lists the form each node was given: lean ones as a rule,
+# the general ones alone when KRELL_GENERAL is set or the run is traced,
+# since one switch turns every shortcut off.
+showlean() {
+	printf 'function f(n) { return n < 2 ? n : f(n - 1) + 1 }\nBEGIN { x = 1; y = x + 2; print f(3) }\n' >sl.awk
+	"$dir/krell32" -f sl.awk >/dev/null 2>lean.err &&
+		env KRELL_GENERAL=1 "$dir/krell32" -f sl.awk >/dev/null 2>general.err &&
+		"$dir/krell32" -d -f sl.awk >/dev/null 2>traced.err || return 1
+	grep -q '^line 2 ADD: arithcell, number arithleaves$' lean.err &&
+		grep -q '^line 1 CALL: callfast, number callnum (on doubles)$' lean.err &&
+		grep -q '^line 2 ADD: general, number general$' general.err &&
+		! grep -v ': general, number general$' general.err | grep -qv ': handler, number general$' &&
+		cmp -s general.err traced.err
+}
+export KRELL_SHOWLEAN=1
+check "KRELL_SHOWLEAN lists the lean forms, or the general ones alone" showlean
+unset KRELL_SHOWLEAN
+
 n=0
 while [ $n -lt "$count" ]; do
 	for b in $builds; do
