@@ -33,23 +33,25 @@ prog: BEGIN { FS = "|"; RS = ";" } { print NF ":" $2 }
 stdin!: a|b;c\nd|e
 out!: 2:b\n3:d\n
 
-=== manual-no-interval-expressions
+# Intervals and named classes (deliberate: braces used to be ordinary
+# characters, and [[:alpha:]] the class of "[:alph" followed by "]").
+=== manual-interval-expressions
 prog: /a{2}/ { print "match: " $0 }
 stdin<<END
 aa
 a{2}
 END
-out: match: a{2}
+out: match: aa
 
-=== manual-no-named-classes
+=== manual-named-classes
 prog: { print ($0 ~ /^[[:alpha:]]$/) }
 stdin<<END
 a
 a]
 END
 out<<END
-0
 1
+0
 END
 
 === manual-record-is-empty-in-end
