@@ -2,7 +2,8 @@
 // The three matchers are held against each other (rematch finds a match
 // exactly when pmatch does; pmatch's leftmost-longest match, when not
 // empty, is nonemptymatch's), and, on small inputs, against the reference
-// matcher of tests/unit/regexref.h run on the expression's own parse tree.
+// matcher of tests/unit/regexref.h run on the expression's own parse tree
+// (where intervals are written out and named classes expanded).
 #include <cstdlib>
 #include <cstring>
 #include "harness.h"
@@ -17,9 +18,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	return 0;
 }
 
-// The reference's copy of the parse tree.
-static int copytree(Node *n, Ref *ref)
+// The reference's copy of the parse tree, or -1 when it has more than
+// budget nodes (intervals write a short text out as a large tree).
+static int copytree(Node *n, Ref *ref, int *budget)
 {
+	if (--*budget < 0)
+		return -1;
 	RNode k = {Empty, 0, "", "", -1, -1};
 	switch (n->kind) {
 	case CHAR: k.kind = Chr; k.c = (int)ptoi(n->opnd[1]); break;
@@ -32,12 +36,14 @@ static int copytree(Node *n, Ref *ref)
 	}
 	case STAR: case PLUS: case QUEST:
 		k.kind = n->kind == STAR ? Star : n->kind == PLUS ? Plus : Quest;
-		k.l = copytree(n->opnd[0], ref);
+		if ((k.l = copytree(n->opnd[0], ref, budget)) < 0)
+			return -1;
 		break;
 	case CAT: case OR:
 		k.kind = n->kind == CAT ? Cat : Or;
-		k.l = copytree(n->opnd[0], ref);
-		k.r = copytree(n->opnd[1], ref);
+		if ((k.l = copytree(n->opnd[0], ref, budget)) < 0 ||
+		    (k.r = copytree(n->opnd[1], ref, budget)) < 0)
+			return -1;
 		break;
 	default:
 		abort();     // a kind the reference does not know
@@ -91,8 +97,11 @@ static void compare(const std::string &re, const char *s)
 	if (re.size() > 200 || len > 60)
 		return;
 	Ref ref;
-	int root = copytree(reparse(re.c_str()), &ref);
+	int budget = 4000;
+	int root = copytree(reparse(re.c_str()), &ref, &budget);
 	freerenodes();
+	if (root < 0)
+		return;
 	ref.subject(s);
 	check(ref.rematch(root) == (any != 0));
 	for (int held = 0; held <= 1; held++) {

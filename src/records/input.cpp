@@ -147,8 +147,10 @@ static void openinput()
 
 static void closeinput()
 {
-	if (curinput && curinput != stdin)
+	if (curinput && curinput != stdin) {
+		inbuf::forget(curinput);
 		fclose(curinput);
+	}
 	curinput = nullptr;
 	if (argno < INT_MAX)
 		argno++;
@@ -212,7 +214,9 @@ int nextrecord(char **buf, int *size, int isrecord)
 	// the tests below then show nothing, whatever their order. At the
 	// operand's end the walk goes on as below.
 	if (isrecord && curinput && leanmode && (curinput == stdin || moreoperands())) {
-		int sep = filter ? (unsigned char)*getRS() : 0;
+		// Only records ended by one character are passed over unread.
+		const char *rs = filter ? getRS() : "";
+		int sep = rs[0] != '\0' && rs[1] == '\0' ? (unsigned char)rs[0] : 0;
 		if (sep != '\0') {
 			long n = skipunmatched(curinput, sep, filter);
 			if (n > 0)
@@ -283,8 +287,11 @@ const char *inputname(FILE *fh)
 
 void resetinput()
 {
-	if (curinput && curinput != stdin)
+	if (curinput && curinput != stdin) {
+		inbuf::forget(curinput);
 		fclose(curinput);
+	}
+	inbuf::forget(stdin);
 	curinput = nullptr;
 	free(file);
 	file = nullptr;

@@ -1,7 +1,8 @@
-// readrec: one record from a stream, ended by the first character of RS,
-// or by a blank line when RS is empty (paragraph mode). The bytes are taken
-// straight from the stream's stdio buffer, a memchr per span rather than a
-// call per byte, so a stream shared with getline never loses buffered data.
+// readrec: one record from a stream, ended by RS: one character, a blank
+// line when RS is empty (paragraph mode), or a match of RS as a regular
+// expression when it is longer. The bytes are taken straight from the
+// stream's stdio buffer, a memchr per span rather than a call per byte, so
+// a stream shared with getline never loses buffered data.
 #include <climits>
 #include <cstring>
 #include "main/diag.h"
@@ -10,6 +11,7 @@
 #include "main/startup.h"
 #include "records/inbuf.h"
 #include "records/records.h"
+#include "regex/regex.h"
 #include "values/cell.h"
 
 namespace {
@@ -109,6 +111,78 @@ void readpara(FILE *fh, Rec &r, bool *seen)
 	}
 }
 
+// The stream's buffered bytes, at most what a record buffer can still
+// take beside the len bytes it holds (the 16-bit build's texts are short).
+size_t peekable(FILE *fh, long len)
+{
+	size_t n = (size_t)(inbuf::end(fh) - inbuf::begin(fh));
+	long room = (long)(plat::maxtext - 1 - len);
+	return room > 0 && (size_t)room < n ? (size_t)room : n;
+}
+
+// RS as a regular expression: the record ends at the leftmost-longest
+// match. The stream's buffered bytes are searched in place; when a match
+// may go on past them, they are copied after the record (still unread in
+// the stream) and searched there together with the next ones. kept counts
+// the record's bytes taken from the stream: a match that ends before them
+// hands the rest back. Returns false at end of file.
+bool scanre(FILE *fh, fa *f, Rec &r, bool *seen)
+{
+	long from = 0, kept = 0;
+	const char *at;
+	long len;
+	for (;;) {
+		const char *p = inbuf::begin(fh);
+		size_t n = peekable(fh, r.len);
+		bool eof = false;
+		if (n > 0 && r.len == 0) {
+			*seen = true;
+			if (spanmatch(f, p, p + n, false, &at, &len)) {
+				append(r, p, (size_t)(at - p));
+				inbuf::consume(fh, (size_t)(at + len - p));
+				return true;
+			}
+			from = at - p;
+			append(r, p, n);
+			inbuf::consume(fh, n);
+			kept = r.len;
+			continue;
+		}
+		if (n > 0) {
+			*seen = true;
+			append(r, p, n);
+		} else {
+			int c = inbuf::fill(fh);
+			if (c == EOF) {
+				atend(fh);
+				eof = true;
+			} else {
+				*seen = true;
+				appendc(r, c);
+				kept = r.len;
+				if (inbuf::begin(fh) < inbuf::end(fh))
+					continue;   // the rest of the refill comes with it
+			}
+		}
+		int got = spanmatch(f, *r.buf + from, *r.buf + r.len, eof, &at, &len);
+		long taken = r.len - kept;   // searched, still in the stream
+		if (got) {
+			long stop = (at - *r.buf) + len;
+			if (stop >= kept)
+				inbuf::consume(fh, (size_t)(stop - kept));
+			else
+				inbuf::unread(fh, *r.buf + stop, (size_t)(kept - stop));
+			r.len = at - *r.buf;
+			return true;
+		}
+		if (eof)
+			return false;
+		from = at - *r.buf;
+		inbuf::consume(fh, (size_t)taken);
+		kept = r.len;
+	}
+}
+
 } // namespace
 
 void growrecord(char **buf, int *size, long need, const char *tag)
@@ -151,7 +225,10 @@ int readbody(char **buf, int *size, FILE *inf)
 	int sep = (unsigned char)*rs;
 	if (sep == '\0')
 		readpara(inf, r, &seen);
-	else if (wholerecord(inf, sep, r))
+	else if (rs[1] != '\0') {
+		if (!scanre(inf, makedfa(rs, 1), r, &seen))
+			seen = r.len > 0;
+	} else if (wholerecord(inf, sep, r))
 		seen = true;
 	else if (!scanto(inf, sep, r, &seen))
 		seen = r.len > 0;

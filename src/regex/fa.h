@@ -16,6 +16,11 @@ constexpr int FACACHESIZE = 20;
 constexpr int MAXPOS = plat::maxpositions;   // positions of one fa
 constexpr int MAXNODES = 4 * MAXPOS;         // parse-tree nodes
 constexpr long FOLLOWBUDGET = 1L << 24;               // ints in all follow sets
+// An expression written out from intervals is small to write and may be
+// huge to build: a state can hold every copy, and each step of a matcher
+// costs up to the ints of all follow sets. They get a tighter budget, which
+// keeps every step fast: (.{1,255}){1,255} is too big.
+constexpr long REPEATBUDGET = 1L << 16;
 constexpr long WORKBUDGET = 1L << 27;                 // steps to build follow sets
 
 // One leaf of the tree: what it reads and which positions may follow it.
@@ -89,6 +94,20 @@ void resetfacache();
 
 // A node of an expression's parse tree (freerenodes frees them all).
 Node *renodealloc(int k, Node *a, Node *b);
+// The parser's node makers: past the size budget an expression is
+// "regular expression too big".
+Node *renode(int k, Node *a, Node *b);
+Node *releaf(int k, Node *v);
+// Named classes: the length of a [:name:] (letters only) at p, or 0; its
+// members, or null when the name is unknown.
+int namedclass(const char *p, const char **members);
+// Intervals: the length of a well-formed n}, n,} or n,m} at p (just after
+// the brace), or 0. A count above MAXREPEAT reads as MAXREPEAT + 1; hi is
+// -1 when unbounded. repeatnode writes x{lo,hi} out as copies of x.
+constexpr int MAXREPEAT = 255;
+extern int reintervals;   // intervals the last reparse wrote out
+int intervalat(const char *p, int *lo, int *hi);
+Node *repeatnode(Node *x, int lo, int hi);
 fa *buildfa(const char *re, int flag);
 // The literal texts every match of e contains and begins with (owned, null
 // when none is known); e is left as it was. A shortened text is still one.

@@ -184,7 +184,7 @@ static void followpos(int v, int stamp)
 	}
 }
 
-static void cfoll(fa *f)
+static void cfoll(fa *f, long budget)
 {
 	growmarks(f->finalpos + 1, "out of space in cfoll()");
 	for (int i = 0; i < ntn; i++) {
@@ -203,7 +203,7 @@ static void cfoll(fa *f)
 		followpos(i, i + 1);
 		closeset(f->finalpos);
 		followints += markcount + 1;
-		if (followints > FOLLOWBUDGET)
+		if (followints > budget)
 			retoobig("out of space building follow set");
 		r->pfollow = (int *)malloc((markcount + 1) * sizeof(int));
 		if (r->pfollow == nullptr)
@@ -227,10 +227,17 @@ static void freetr()
 	}
 }
 
-// Text in which no byte is an operator or an escape matches exactly itself.
+// Text in which no byte is an operator or an escape, and no brace after
+// the first byte begins an interval, matches exactly itself.
 static bool isliteral(const char *re)
 {
-	return re[strcspn(re, "\\^$.[]|()*+?")] == '\0';
+	if (re[strcspn(re, "\\^$.[]|()*+?")] != '\0')
+		return false;
+	int lo, hi;
+	for (const char *b = strchr(re, '{'); b; b = strchr(b + 1, '{'))
+		if (b > re && intervalat(b + 1, &lo, &hi) > 0)
+			return false;
+	return true;
 }
 
 fa *buildfa(const char *re, int flag)
@@ -252,7 +259,7 @@ fa *buildfa(const char *re, int flag)
 	f->finalpos = poscount - 1;
 	analyse();
 	work = followints = 0;
-	cfoll(f);
+	cfoll(f, reintervals ? REPEATBUDGET : FOLLOWBUDGET);
 	freetr();
 	int k = f->pos[0].pfollow[0];
 	f->sets[0] = (int *)calloc(k, sizeof(int));

@@ -13,6 +13,12 @@ int rematch(fa *f, const char *s);
 int pmatch(fa *f, const char *s);
 int nonemptymatch(fa *f, const char *s);
 
+// For record separators (f built with fromstart 1): the leftmost-longest
+// non-empty match in the bytes [s, e), 1 with *at and *len once more bytes
+// after e cannot change it. Else 0, and no match begins before *at (when
+// ateof, the input ends at e: there is none).
+int spanmatch(fa *f, const char *s, const char *e, bool ateof, const char **at, long *len);
+
 // A text every match of f contains: has f one, and where is it first in
 // the bytes [s, e) (which may hold NULs), or null. A subject without it
 // cannot match.

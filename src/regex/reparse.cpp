@@ -1,7 +1,8 @@
 // Regular-expression syntax: the expression lexer retoken, escapes, bracket
-// expressions (expanded by cclenter) and reparse, which builds the parse
-// tree. The descent keeps its open groups on an explicit stack, so no
-// nesting depth, however deep, reaches the C stack.
+// expressions (expanded by cclenter, named classes included) and reparse,
+// which builds the parse tree, intervals written out (interval.cpp). The
+// descent keeps its open groups on an explicit stack, so no nesting depth,
+// however deep, reaches the C stack.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,10 @@ static const char *prestr;   // scan position
 static int rtok;             // current token (one token of lookahead)
 static int rlxval;           // value of the last CHAR token
 static char *rlxstr;         // class text of the last CCL or NCCL token
+static int rlxlo, rlxhi;     // counts of the last REPEAT token (hi -1: no bound)
+static const char *rlxbrace; // where its brace is
 static long nodecount, leafcount;
+int reintervals;
 
 static char *classbuf;       // raw text of a bracket expression
 static int classsize;
@@ -90,6 +94,13 @@ static const char *cut(const char *s, char *buf)
 	fatal("syntax error in regular expression %s at %s", cut(lastre, a), cut(prestr, b));
 }
 
+[[noreturn]] static void badclass(const char *name, int len)
+{
+	char a[104];
+	fatal("unknown character class %.*s in regular expression %s", len > 30 ? 30 : len, name,
+	      cut(lastre, a));
+}
+
 [[noreturn]] static void reillegal()
 {
 	char a[104], b[104];
@@ -115,6 +126,8 @@ static int classtoken()
 	if (need > INT_MAX || !growbuf(&classbuf, &classsize, need, (int)need, nullptr, nullptr))
 		fatal("out of space for reg expr %.10s...", lastre);
 	char *bp = classbuf;
+	const char *members;
+	int n;
 	for (bool first = true;; first = false) {
 		int c = (unsigned char)*prestr;
 		if (c == '\\') {
@@ -122,8 +135,13 @@ static int classtoken()
 			if (*prestr == 0)
 				fatal("nonterminated character class %.20s...", lastre);
 			*bp++ = *prestr++;
-		} else if (c == '\n') {
-			fatal("newline in character class %.20s...", lastre);
+		} else if (c == '[' && (n = namedclass(prestr, &members)) > 0) {
+			// copied whole: its closing bracket does not end the class
+			if (members == nullptr)
+				badclass(prestr, n);
+			memcpy(bp, prestr, n);
+			bp += n;
+			prestr += n;
 		} else if (c == 0) {
 			fatal("nonterminated character class %.20s", lastre);
 		} else if (c == ']' && !first) {
@@ -138,12 +156,30 @@ static int classtoken()
 	return neg ? NCCL : CCL;
 }
 
+// The token value of an interval, apart from the shared token set.
+constexpr int REPEAT = 1000;
+
+// Can the token end an operand, so that an interval may follow it? The
+// anchors are no operands: after them a brace is itself.
+static bool endsoperand(int t)
+{
+	return t == CHAR || t == DOT || t == ALL || t == CCL || t == NCCL || t == ')' || t == STAR ||
+	       t == PLUS || t == QUEST || t == REPEAT;
+}
+
+// rtok still holds the token before the one read here.
 static int retoken()
 {
 	int c = (unsigned char)*prestr;
 	if (c == 0)
 		return 0;
 	prestr++;
+	int n;
+	if (c == '{' && endsoperand(rtok) && (n = intervalat(prestr, &rlxlo, &rlxhi)) > 0) {
+		rlxbrace = prestr - 1;
+		prestr += n;
+		return REPEAT;
+	}
 	switch (c) {
 	case '(': case ')': case '^': case '$':
 		return c;
@@ -211,14 +247,14 @@ void freerenodes()
 }
 
 // Every node the parser makes comes through here, so the size stays bounded.
-static Node *renode(int k, Node *a, Node *b)
+Node *renode(int k, Node *a, Node *b)
 {
 	if (++nodecount > MAXNODES)
 		retoobig(lastre);
 	return renodealloc(k, a, b);
 }
 
-static Node *releaf(int k, Node *v)
+Node *releaf(int k, Node *v)
 {
 	if (++leafcount > MAXPOS - 3)   // room for the wrapping ALL and FINAL
 		retoobig(lastre);
@@ -274,10 +310,23 @@ static Node *reprimary(int *depth)
 	return n;
 }
 
+// A count beyond MAXREPEAT is a size limit; {3,2} is a mistake.
+static Node *reinterval(Node *n)
+{
+	if (rlxlo > MAXREPEAT || rlxhi > MAXREPEAT)
+		retoobig(lastre);
+	if (rlxhi >= 0 && rlxhi < rlxlo) {
+		prestr = rlxbrace;
+		resyntax();
+	}
+	reintervals++;
+	return repeatnode(n, rlxlo, rlxhi);
+}
+
 static Node *repostfix(Node *n)
 {
-	while (rtok == STAR || rtok == PLUS || rtok == QUEST) {
-		n = renode(rtok, n, nullptr);
+	while (rtok == STAR || rtok == PLUS || rtok == QUEST || rtok == REPEAT) {
+		n = rtok == REPEAT ? reinterval(n) : renode(rtok, n, nullptr);
 		rtok = retoken();
 	}
 	return n;
@@ -297,6 +346,8 @@ Node *reparse(const char *re)
 	lastre = prestr = re;
 	relen = strlen(re);
 	nodecount = leafcount = 0;
+	reintervals = 0;
+	rtok = 0;
 	rtok = retoken();
 	if (rtok == 0)
 		fatal("empty regular expression");
@@ -349,13 +400,26 @@ char *cclenter(char *cl)
 		expandsize = 100;
 	}
 	const char *p = cl;
-	int n = 0;
+	const char *members;
+	int n = 0, k;
+	int classend = 0;      // members up to here came from named classes: no range starts there
 	while (*p) {
 		int c = (unsigned char)*p;
+		if (c == '[' && (k = namedclass(p, &members)) > 0 && members != nullptr) {
+			for (; *members; members++) {
+				growexpand(n + 2, p, 2);
+				expandbuf[n++] = *members;
+			}
+			p += k;
+			classend = n;
+			continue;
+		}
+		const char *members2;
 		if (c == '\\') {
 			p++;
 			c = escapechar(&p) & 0xFF;
-		} else if (c == '-' && n > 0 && expandbuf[n - 1] != 0 && p[1] != 0) {
+		} else if (c == '-' && n > classend && expandbuf[n - 1] != 0 && p[1] != 0 &&
+			   namedclass(p + 1, &members2) == 0) {
 			p++;
 			int hi = (unsigned char)*p;
 			if (hi == '\\') {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include "front/node.h"
 #include "main/diag.h"
+#include "records/inbuf.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "run/streams.h"
@@ -25,6 +26,8 @@ static bool isstd(const FILE *fh) { return fh == stdin || fh == stdout || fh == 
 
 static void clearentry(Stream &s)
 {
+	if (s.handle != stdin)
+		inbuf::forget(s.handle);   // bytes handed back to a stream now closed
 	if (s.name != stdinname && s.name != stdoutname && s.name != stderrname)
 		free(s.name);
 	free(s.buf);   // its stream is closed by now

@@ -17,10 +17,12 @@ out: 0.1 0.10
 prog: BEGIN { print srand(5), srand(7), srand(7) }
 out: 5 7 7
 
-=== manual-only-the-first-character-of-rs-counts
-prog: BEGIN { RS = "ab" } { print NR ": " $0 }
-stdin!: xaybzab
-out!: 1: x\n2: ybz\n3: b\n
+# A longer RS is a regular expression (deliberate: only its first
+# character used to count).
+=== manual-longer-rs-is-a-regular-expression
+prog: BEGIN { RS = "\r?\n|;" } { print NR ": " $0 }
+stdin!: x\r\ny;z\nw
+out!: 1: x\n2: y\n3: z\n4: w\n
 
 === manual-one-character-fs-is-literal
 args: -F.
@@ -33,23 +35,25 @@ prog: BEGIN { FS = "|"; RS = ";" } { print NF ":" $2 }
 stdin!: a|b;c\nd|e
 out!: 2:b\n3:d\n
 
-=== manual-no-interval-expressions
+# Intervals and named classes (deliberate: braces used to be ordinary
+# characters, and [[:alpha:]] the class of "[:alph" followed by "]").
+=== manual-interval-expressions
 prog: /a{2}/ { print "match: " $0 }
 stdin<<END
 aa
 a{2}
 END
-out: match: a{2}
+out: match: aa
 
-=== manual-no-named-classes
+=== manual-named-classes
 prog: { print ($0 ~ /^[[:alpha:]]$/) }
 stdin<<END
 a
 a]
 END
 out<<END
-0
 1
+0
 END
 
 === manual-record-is-empty-in-end

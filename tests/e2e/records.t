@@ -33,12 +33,138 @@ out<<END
 [d]
 END
 
-=== rs-first-character-only
+# An RS of two or more characters is a regular expression (deliberate:
+# only its first character used to count).
+=== rs-longer-than-one-character-is-a-regular-expression
 prog: BEGIN { RS = "ab" } { print NR, $0 }
-stdin!: 1a2b3a
+stdin!: 1a2b3ab4ab
 out<<END
-1 1
-2 2b3
+1 1a2b3
+2 4
+END
+
+=== rs-regular-expression-leftmost-longest
+prog<<END
+BEGIN { RS = ARGV[1]; ARGV[1] = "" } { printf "%d<%s>", NR, $0 } END { print "" }
+END
+stdin!: a--b-c---d-
+out: 1<a>2<b>3<c>4<d>
+operands: -+
+
+=== rs-regular-expression-forms
+prog<<END
+BEGIN {
+  printf "a\r\nb\r\n\r\nc\r\n" > "crlf"
+  printf "xAAyAzAAA" > "caps"
+  printf "1, 2,3 ,  4" > "list"
+  printf "aXbXYcXYZd" > "alt"
+  printf "one\n\n\ntwo\nthree\n\n" > "para"
+  printf "p;q;;r;" > "semi"
+  close("crlf"); close("caps"); close("list"); close("alt"); close("para"); close("semi")
+  show("\r\n", "crlf"); show("A+", "caps"); show(" *, *", "list")
+  show("X|XY|XYZ", "alt"); show("\n\n+", "para"); show(";;?", "semi")
+  show("[[:upper:]]{2}", "caps"); show("q|;$", "semi")
+}
+function show(rs, f,   r, out) {
+  RS = rs
+  while ((getline r < f) > 0) out = out "<" r ">"
+  close(f)
+  print out
+}
+END
+out<<END
+<a><b><><c>
+<x><y><z>
+<1><2><3><4>
+<a><b><c><d>
+<one><two
+three>
+<p><q><r>
+<x><yAz><A>
+<p;><;;r>
+END
+
+# Matches that cross the end of the stream's buffer (128 KB): a separator
+# that straddles it, and one whose longer alternative is refused only by
+# the bytes after it, so that bytes already taken are handed back. Each
+# record is checked against split() on the same text, for the main input,
+# getline from a file and getline from a command, in both builds.
+=== rs-regular-expression-across-buffer-reads
+prog<<END
+BEGIN {
+  srand(7)
+  for (c = 0; c < 20; c++) {
+    s = "e"
+    while (length(s) < 15000) {
+      k = int(rand() * 12)
+      for (i = 0; i < k; i++) s = s substr("abcde", int(rand() * 5) + 1, 1)
+    }
+    s = s "e"
+    printf "%s", s > "f"
+    k = split(s, p, ARGV[1])
+    p[1] = carry p[1]
+    for (i = 1; i < k; i++) want[++m] = p[i]
+    carry = p[k]
+  }
+  want[++m] = carry
+  close("f")
+  RS = ARGV[1]
+  while ((getline r < "f") > 0) if (r != want[++n]) bad++
+  close("f")
+  while (("cat f" | getline r) > 0) if (r != want[++n2]) bad++
+  ARGV[1] = "f"
+}
+$0 != want[FNR] { bad++ }
+END { print (m == n && m == n2 && m == NR), bad + 0 }
+END
+operands: a|abcd
+out: 1 0
+
+=== rs-regular-expression-straddling-the-buffer-end
+prog<<END
+BEGIN {
+  # a separator at bytes 131070..131072 of the file
+  printf "%s", "xxxxxxxxxx" > "f"
+  for (i = 0; i < 13106; i++) printf "---abcdefg" > "f"
+  printf "---last" > "f"
+  close("f")
+  RS = "-+"
+  while ((getline r < "f") > 0) { n++; if (n > 1 && n < 13108 && r != "abcdefg") bad++ }
+  print n, r, bad + 0
+  # a match "a" whose longer alternative "abcd" fails after the buffer end
+  printf "%s", "xxxxxxxxxx" > "g"
+  for (i = 0; i < 13106; i++) printf "aabcdefghi" > "g"
+  printf "abcex" > "g"
+  close("g")
+  RS = "a|abcd"
+  while ((getline r < "g") > 0) { last2 = last1 "|" r; last1 = r }
+  print last2
+}
+END
+out<<END
+13108 last 0
+efghi|bcex
+END
+
+=== rs-regular-expression-at-end-of-input
+prog: BEGIN { RS = "x+$|;" } { printf "<%s>", $0 } END { print "", NR }
+stdin!: a;bxx;cxxx
+out: <a><bxx><c> 3
+
+=== rs-regular-expression-never-matches-empty
+prog: BEGIN { RS = "x*" } { printf "<%s>", $0 } END { print "", NR }
+stdin!: axxbxc
+out: <a><b><c> 3
+
+=== rs-regular-expression-changed-between-records
+prog: NR == 1 { RS = "\n" } NR == 2 { RS = "ab" } { print NR ": " $0 }
+args: -v RS=-+
+stdin!: 1--2\n3ab4--5ab
+out<<END
+1: 1
+2: 2
+3: 3
+4: 4--5
 END
 
 === rs-keeps-newlines-in-record
@@ -389,6 +515,16 @@ out: 4 bc;x
 prog: /b/ { print NR ": " $0 }
 args: -v RS=;
 stdin!: a;b;c\nb;
+out<<END
+2: b
+3: c
+b
+END
+
+=== filter-with-regular-expression-rs
+prog: /b/ { print NR ": " $0 }
+args: -v RS=-+
+stdin!: a-b--c\nb---d
 out<<END
 2: b
 3: c

@@ -2,6 +2,7 @@
 # anchors, errors of dynamic expressions, hostile expression texts, the
 # run-time cache and automata that outgrow their state slots.
 
+# a{2} is an interval (deliberate: braces used to be ordinary characters).
 === regex-literal-syntax
 prog<<END
 BEGIN {
@@ -13,7 +14,7 @@ BEGIN {
 }
 END
 out<<END
-1 0 1 1
+0 1 1 1
 1 1 1 1
 1 1 0 0
 1 1 0 0
@@ -166,3 +167,168 @@ args: -F ab
 prog: { print NF, $1, $2, $NF }
 stdin: xabyabab
 out: 4 x y 
+
+# A newline inside the brackets of a dynamic expression is a member
+# (deliberate: it used to stop the run with "newline in character class").
+# A literal in the program text still ends at a newline.
+=== regex-newline-in-brackets-of-dynamic-expression
+prog<<END
+BEGIN {
+  print ("\n" ~ "[\n]"), ("x" ~ "[\n]"), ("\n" ~ "[^\n]"), ("a\nb" ~ "^a[\n]b$")
+  s = "one\n  two\n\tthree"
+  n = gsub("\n" "[ \t\n\r]+", " ", s); print n, s
+  n = split("a\nb,c", p, "[\n,]"); print n, p[1], p[2], p[3]
+  print match("ab\n\ncd", "[\n]+"), RSTART, RLENGTH
+}
+END
+out<<END
+1 0 0 1
+2 one two three
+3 a b c
+3 3 2
+END
+
+=== regex-literal-still-ends-at-a-newline
+prog<<END
+BEGIN { print ("x" ~ /[a
+b]/) }
+END
+err~: ^PROG: newline in regular expression \[a\.\.\. at source line 2\n
+status: 2
+
+# Named classes of the C locale, alone, mixed with ranges and members,
+# negated, in literals, dynamic expressions, FS, split, sub, gsub and match
+# (deliberate: [[:alpha:]] used to be the class of "[:alph" and a "]").
+=== regex-named-classes-everywhere
+prog<<END
+BEGIN {
+  print ("a" ~ /^[[:alpha:]]$/), ("a]" ~ /^[[:alpha:]]$/), ("7" ~ "^[[:digit:]]$"), ("!" ~ /^[^[:alnum:]_]$/)
+  print ("[" ~ /^[[:space:][]$/), ("\t" ~ /^[[:space:][]$/), ("x" ~ /^[[:space:][]$/), ("-" ~ /^[[:digit:]-]$/)
+  s = "Hello, World 42!"
+  t = s; print gsub(/[[:upper:]]/, "U", t), t
+  t = s; print gsub("[^[:alpha:][:space:]]+", "", t), t
+  t = s; print sub(/[[:punct:]]/, ";", t), t
+  print match(s, /[[:digit:]]+/), RSTART, RLENGTH
+  print split("a1b22c", p, /[[:digit:]]+/), p[1], p[2], p[3]
+  print match("xyz\tBEEF", /[[:xdigit:]]+/), RLENGTH, match("a b", /[[:blank:]]/)
+  print ("\177" ~ /[[:cntrl:]]/), (" " ~ /[[:graph:]]/), (" " ~ /[[:print:]]/), ("q" ~ /[[:lower:]]/)
+}
+END
+out<<END
+1 0 1 1
+1 1 0 1
+2 Uello, Uorld 42!
+2 Hello World 
+1 Hello; World 42!
+14 14 2
+3 a b c
+5 4 2
+1 0 1 1
+END
+
+=== regex-named-class-as-field-separator
+prog: BEGIN { FS = "[[:space:],]+" } { print NF, $1, $2, $3 }
+stdin!: a ,\tb,,  c
+out: 3 a b c
+
+=== regex-unknown-named-class-in-a-literal
+prog: BEGIN { print "x" ~ /[[:foo:]]/ }
+err~: ^PROG: unknown character class \[:foo:\] in regular expression \[\[:foo:\]\]\n source line number 1\n
+status: 2
+
+=== regex-unknown-named-class-in-a-dynamic-expression
+prog: BEGIN { r = "[[:digit:][:Digit:]]"; print "x" ~ r }
+err<<END
+PROG: unknown character class [:Digit:] in regular expression [[:digit:][:Digit:]]
+ source line number 1
+END
+status: 2
+
+# Intervals {n}, {n,} and {n,m} after any operand (deliberate: braces used
+# to be ordinary characters).
+=== regex-interval-expressions
+prog<<END
+BEGIN {
+  print ("aa" ~ /^a{2}$/), ("aaa" ~ /^a{2}$/), ("a" ~ /^a{2,}$/), ("aaaaa" ~ /^a{2,}$/)
+  print ("abab" ~ /^(ab){2}$/), ("ab" ~ /^(ab){0,1}$/), ("" ~ /^(ab){0,1}$/), ("y" ~ /^x{0}y$/)
+  print match("tel 555-1234.", /[0-9]{3}-[0-9]{4}/), RSTART, RLENGTH
+  print match("baaaaab", /a{2,3}/), RLENGTH, match("b", /a{0,3}/), RLENGTH
+  s = "aaaaaaa"; print gsub(/a{3}/, "X", s), s
+  print split("1aa2aaa3a4", p, /a{2,}/), p[1], p[2], p[3]
+  r = "^[[:alpha:]_][[:alnum:]_]{0,7}$"
+  print ("x_1" ~ r), ("abcdefgh" ~ r), ("abcdefghi" ~ r), ("1x" ~ r)
+  print ("a{2}" ~ "a\\{2}"), ("aaa" ~ /a{1}{3}/), ("abb" ~ /^ab*{2}$/)
+}
+END
+out<<END
+1 0 0 1
+1 1 1 1
+5 5 8
+2 3 1 0
+2 XXa
+3 1 2 3a4
+1 1 0 0
+1 1 1
+END
+
+=== regex-braces-that-begin-no-interval-stay-characters
+prog<<END
+BEGIN {
+  print ("{" ~ /{/), ("}" ~ /}/), ("a{" ~ /a{/), ("x{y}" ~ /^x{y}$/)
+  print ("{2}" ~ /^{2}$/), ("a|{1}" ~ /a|{1}/), ("a{,2}" ~ /^a{,2}$/), ("a{1" ~ /^a{1$/)
+  print ("a{ 2}" ~ /^a{ 2}$/), ("x{1,2" ~ /x{1,2$/), ("f() {" ~ /\) {$/), ("}" ~ /^}$/)
+}
+{ if (/^[a-z]+\(.*\) *{$/) print "function:", $0 }
+/^}/ { print "end" }
+END
+stdin<<END
+main() {
+	int a[] = {1, 2};
+}
+END
+out<<END
+1 1 1 1
+1 1 1 1
+1 1 1 1
+function: main() {
+end
+END
+
+=== regex-interval-with-reversed-counts
+prog: BEGIN { r = "a{3,2}"; print "x" ~ r }
+err<<END
+PROG: syntax error in regular expression a{3,2} at {3,2}
+ source line number 1
+END
+status: 2
+
+=== regex-interval-count-above-255-is-too-big
+prog: BEGIN { print "x" ~ /a{256}/ }
+err~: ^PROG: regular expression too big: a\{256\}\.\.\.\n
+status: 2
+
+# Nested intervals multiply: the automaton's limit stops them at once.
+=== regex-nested-intervals-are-too-big
+prog: BEGIN { r = "((x{255}){255}){255}"; print "x" ~ r }
+err<<END
+PROG: regular expression too big: ((x{255}){255}){255}...
+ source line number 1
+END
+status: 2
+
+=== regex-nested-optional-intervals-are-too-big
+prog: BEGIN { r = "(.{0,255}){0,255}x"; print "x" ~ r }
+err~@krell32: ^PROG: regular expression too big: out of space building follow s\.\.\.\n
+err~@krell: ^PROG: regular expression too big: \(\.\{0,255\}\)\{0,255\}x\.\.\.\n
+status: 2
+
+# The 16-bit build holds fewer positions in one expression.
+=== regex-interval-within-the-limit-of-krell32-only
+prog: BEGIN { r = "^((abcdefghij){25}){24}$"; s = "abcdefghij"; for (i = 1; i < 600; i++) t = t s; print (t ~ r), (t s ~ r) }
+out: 0 1
+out!@krell:
+err@krell<<END
+PROG: regular expression too big: ^((abcdefghij){25}){24}$...
+ source line number 1
+END
+status@krell: 2

@@ -51,8 +51,14 @@ const char *const arith[] = {"+", "-", "*", "/", "%", "^"};
 const char *const compares[] = {"<", "<=", "==", "!=", ">", ">="};
 const char *const compounds[] = {"+=", "-=", "*=", "/=", "%=", "^="};
 const char *const formats[] = {"%.6g", "%.2f", "%.3g", "%e", "%.1e", "%g", "%.10g", "%d"};
-const char *const regexes[] = {"\"1\"", "\"^[0-9]+$\"", "\"a|x\"", "\"^ *[-+]?[0-9]\"", "\"e\""};
-const char *const seps[] = {"\" \"", "\",\"", "\"x\"", "\"1\"", "\"[ab]\"", "\"e\""};
+const char *const regexes[] = {"\"1\"", "\"^[0-9]+$\"", "\"a|x\"", "\"^ *[-+]?[0-9]\"", "\"e\"",
+                               "\"^[[:digit:]]{1,2}$\"", "\"[^[:alnum:]]\"", "\"x{2}|[[:upper:]]\"",
+                               "\"a{\""};
+const char *const seps[] = {"\" \"", "\",\"", "\"x\"", "\"1\"", "\"[ab]\"", "\"e\"",
+                            "\"[[:space:]]+\"", "\"[[:digit:]]{2}\""};
+// Record separators: one character, or a regular expression.
+const char *const rses[] = {"\"\\n\"", "\"\\n+\"", "\" *\\n\"", "\"[[:blank:]]*\\n\"", "\"x|\\n\"",
+                            "\"1{1,2}|\\n\""};
 // Formats and how many values each takes.
 struct Fmt {
     const char *text;
@@ -636,6 +642,8 @@ Str Gen::program()
     if (faulty && r.chance(50))
         b.insert(b.size() - 1, fault() + "; ");
     s += "BEGIN " + b + "\n";
+    if (r.chance(20))
+        s += Str("BEGIN { RS = ") + pick(r, rses) + " }\n";
     inmain = true;
     int nrules = 1 + r.below(3);
     for (int i = 0; i < nrules; i++) {

@@ -3,9 +3,11 @@
 // operands, and which reads make the fields stale.
 #include "records_fixture.h"
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include "main/platform.h"
 #include "records/records.h"
+#include "regex/regex.h"
 #include "values/cell.h"
 
 using namespace records_test;
@@ -40,7 +42,14 @@ TEST(Records, EndWhereRsSays)
 		{"final newline adds nothing", "\n", "a\nb\n", {"a", "b"}},
 		{"empty input", "\n", "", {}},
 		{"lone newline", "\n", "\n", {""}},
-		{"only first char of RS", "ab", "1a2b3a", {"1", "2b3"}},
+		// A longer RS is a regular expression (deliberate: only its first
+		// character used to count).
+		{"longer RS is a regular expression", "ab", "1a2b3ab4", {"1a2b3", "4"}},
+		{"leftmost-longest separator", "-+", "a--b-c---", {"a", "b", "c"}},
+		{"CRLF", "\r\n", "a\r\nb\r\n\r\nc", {"a", "b", "", "c"}},
+		{"separator at the end of input", "x+$|;", "a;bxx;cxxx", {"a", "bxx", "c"}},
+		{"separator never empty", "x*", "axxbxc", {"a", "b", "c"}},
+		{"longer alternative refused", "a|abcd", "xabcex", {"x", "bcex"}},
 		{"newline is data with other RS", ",", "a\nb,c\n", {"a\nb", "c\n"}},
 		{"paragraphs", "", "\n\n\na\nb\n\n\nc", {"a\nb", "c"}},
 		{"blank-only line joins", "", "a\n \nb\n", {"a\n \nb"}},
@@ -112,6 +121,73 @@ FILE *failing()
 		return 4;
 	};
 	return fopencookie(new int(0), "r", io);
+}
+
+// The records of text by the regular expression rs, as split finds its
+// pieces: successive non-empty matches, later ones from the plain start;
+// *ends gets where each match ends.
+std::vector<std::string> splitre(const std::string &text, const char *rs, std::vector<size_t> *ends)
+{
+	fa *f = makedfa(rs, 1);
+	int saved = getstartstate(f);
+	setstartstate(f, 2);
+	std::vector<std::string> out;
+	const char *p = text.c_str();
+	while (*p && nonemptymatch(f, p)) {
+		out.emplace_back(p, matchstart);
+		p = matchstart + matchlen;
+		ends->push_back((size_t)(p - text.c_str()));
+	}
+	if (*p)
+		out.emplace_back(p);
+	setstartstate(f, saved);
+	return out;
+}
+
+// A separator may cross the end of the stream's buffer, here a few bytes
+// long, and a longer alternative may fail only on bytes after it: the
+// bytes taken past the match go back to the stream. With every buffer
+// size the records are the pieces split finds. Then RS becomes one
+// character: the rest of the stream, bytes handed back first, is intact.
+TEST(Records, RegexRsAgreesWithSplitAcrossBufferEnds)
+{
+	const char *const rses[] = {"a|abcd", "b+", "c?d", "ab|abcde", "(ab)+|e", "[[:upper:]]{2}",
+				    "x+$|;", "d{2,3}", "[^abc;]+"};
+	std::string name = tmpname("rsre");
+	unsigned seed = 1;
+	auto rnd = [&](int n) { seed = seed * 1103515245 + 12345; return (int)((seed >> 16) % n); };
+	for (const char *rs : rses)
+		for (int t = 0; t < 30; t++) {
+			std::string text;
+			for (int n = rnd(60); n > 0; n--)
+				text += "abcdeAx;"[rnd(8)];
+			fresh();
+			std::vector<size_t> ends;
+			std::vector<std::string> want = splitre(text, rs, &ends);
+			want.resize(std::min<size_t>(2, want.size()));
+			std::string rest = ends.size() >= 2 ? text.substr(ends[1]) : "";
+			writefile(name, text);
+			for (int bufsize = 1; bufsize <= 9; bufsize += 2) {
+				FILE *fh = fopen(name.c_str(), "r");
+				char small[16];
+				setvbuf(fh, small, _IOFBF, bufsize);
+				setsval(rscell, rs);
+				char *buf = (char *)malloc(16);
+				int size = 16;
+				std::vector<std::string> got;
+				while (got.size() < 2 && readrec(&buf, &size, fh))
+					got.push_back(buf);
+				setsval(rscell, "\001");
+				std::string gotrest = readrec(&buf, &size, fh) ? buf : "";
+				fclose(fh);
+				free(buf);
+				std::string what = std::string("/") + rs + "/ on \"" + text + "\" buffer " +
+						   std::to_string(bufsize);
+				ASSERT_EQ(got, want) << what;
+				ASSERT_EQ(gotrest, rest) << what;
+			}
+		}
+	unlink(name.c_str());
 }
 
 TEST(Records, ReadErrorIsFatalNotEndOfInput)

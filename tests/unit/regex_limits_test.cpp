@@ -101,11 +101,46 @@ TEST(RegexLimits, OversizedExpressionsAreTooBig)
 	}
 }
 
-// Random texts over the bytes that mean something: each compiles and
-// matches, or stops with one of the syntax messages.
+// Intervals multiply an expression: nested ones stop at the budget of the
+// parser or of the follow sets, after bounded work, in both builds; those
+// within it compile and match.
+TEST(RegexLimits, LargeIntervalsAreTooBigNeverAHang)
+{
+	const std::string follow = "regular expression too big: out of space building follow s...";
+	struct {
+		std::string re, msg;
+	} cases[] = {
+		{"((a{255}){255}){255}", "regular expression too big: ((a{255}){255}){255}..."},
+		{"(((((((x{255}){255}){255}){255}){255}){255}){255}){255}",
+		 "regular expression too big: (((((((x{255}){255}){255}){255..."},
+		{"([ab]{1,255}){1,255}c", plat::is16 ? "regular expression too big: ([ab]{1,255}){1,255}c..." : follow},
+		{"(.{0,255}){0,255}x", plat::is16 ? "regular expression too big: (.{0,255}){0,255}x..." : follow},
+		{"((a?){0,255}){0,4}", follow},
+	};
+	for (auto &c : cases) {
+		Outcome o = runchild([&] { makedfa(c.re.c_str(), 1); });
+		EXPECT_EQ(o.status, 2) << c.re;
+		EXPECT_EQ(o.err, "krell: " + c.msg + "\n") << c.re;
+	}
+	fa *f = compile("(ab|c){255}d", 1);
+	std::string s = "x";
+	for (int i = 0; i < 300; i++)
+		s += i % 3 ? "ab" : "c";
+	s += "d";
+	ASSERT_EQ(pmatch(f, s.c_str()), 1);
+	EXPECT_EQ(matchstart - s.c_str(), 76);   // the last 255 units before d
+	EXPECT_EQ(matchlen, 85 + 2 * 170 + 1);
+	f = compile("[[:alnum:]]{2,255}", 0);
+	EXPECT_EQ(rematch(f, std::string(1000, 'q').c_str()), 1);
+	EXPECT_EQ(rematch(f, "a b c"), 0);
+}
+
+// Random texts over the bytes that mean something (intervals' and named
+// classes' too): each compiles and matches, or stops with one of the
+// syntax messages.
 TEST(RegexLimits, RandomBytesNeverCrash)
 {
-	const char alphabet[] = "()|*+?.^$[]-\\ax0\n\xff";
+	const char alphabet[] = "()|*+?.^$[]-\\ax0\n\xff{},1:";
 	std::mt19937 rng(99);
 	std::string errors;
 	phase = 0;
@@ -125,7 +160,7 @@ TEST(RegexLimits, RandomBytesNeverCrash)
 		bool known = o.err.rfind("krell: syntax error in regular expression", 0) == 0 ||
 			     o.err.rfind("krell: illegal primary in regular expression", 0) == 0 ||
 			     o.err.rfind("krell: nonterminated character class", 0) == 0 ||
-			     o.err.rfind("krell: newline in character class", 0) == 0;
+			     o.err.rfind("krell: unknown character class", 0) == 0;
 		if (!(o.status == 0 && o.err.empty()) && !(o.status == 2 && known))
 			errors += "/" + re + "/ status " + std::to_string(o.status) + ": " + o.err;
 	}

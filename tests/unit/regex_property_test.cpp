@@ -1,6 +1,7 @@
 // The automata against the reference matcher (regexref.h): random expressions
-// are generated as trees, printed as text, compiled by makedfa and matched
-// with all three matchers and by the reference on the same tree. Some
+// (intervals and named classes among them) are generated as trees, printed
+// as text, compiled by makedfa and matched with all three matchers and by
+// the reference on the same tree. Some
 // expressions need far more states than the 30 slots hold, so the flush and
 // rebuild paths run (the test checks that they did).
 #include <gtest/gtest.h>
@@ -33,11 +34,15 @@ struct Gen {
 	{
 		static const char *classes[][2] = {
 			{"ab", "ab"}, {"a-b", "ab"}, {"b-c", "bc"}, {"c", "c"}, {"\\x61c", "ac"},
+			{"[:lower:]", "abcdefghijklmnopqrstuvwxyz"}, {"[:upper:]x", "ABCDEFGHIJKLMNOPQRSTUVWXYZx"},
+			{"a[:digit:]", "a0123456789"}, {"[:xdigit:]-", "0123456789ABCDEFabcdef-"},
+			{"{[:punct:]", "{!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
 		};
-		switch (pick(12)) {
+		switch (pick(13)) {
 		case 0: return add({Dot, 0, "", "", -1, -1});
+		case 12: return add({Chr, '{', "", "", -1, -1});
 		case 1: case 2: {
-			int i = pick(5);
+			int i = pick(10);
 			return add({pick(3) ? Ccl : Nccl, 0, classes[i][1], classes[i][0], -1, -1});
 		}
 		case 3: return add({Chr, TEXTSTART, "", "", -1, -1});
@@ -51,7 +56,12 @@ struct Gen {
 	{
 		if (depth == 0 || pick(4) == 0)
 			return leaf();
-		switch (pick(6)) {
+		switch (pick(7)) {
+		case 6: {
+			int l = expr(depth - 1);
+			int lo = pick(3), hi = pick(4) ? lo + pick(3) : -1;
+			return add({Rep, 0, "", "", l, -1, lo, hi});
+		}
 		case 0: case 1: { int l = expr(depth - 1); int r = expr(depth - 1); return add({Cat, 0, "", "", l, r}); }
 		case 2: { int l = expr(depth - 1); int r = expr(depth - 1); return add({Or, 0, "", "", l, r}); }
 		case 3: { int l = expr(depth - 1); return add({Star, 0, "", "", l, -1}); }
@@ -100,6 +110,16 @@ std::string print(const Ref &ref, int n, bool atstart)
 	case Or: {
 		std::string r = ref.t[k.r].kind == Or ? group(k.r) : print(ref, k.r, true);
 		return print(ref, k.l, true) + "|" + r;
+	}
+	case Rep: {
+		// A brace after an anchor is a character: (^){2}.
+		const RNode &op = ref.t[k.l];
+		bool anchor = op.kind == Chr && (op.c == 0 || op.c == TEXTSTART);
+		std::string s = (op.kind == Cat || op.kind == Or || anchor) ? group(k.l) : print(ref, k.l, atstart);
+		std::string lo = std::to_string(k.lo);
+		if (k.hi < 0)
+			return s + "{" + lo + ",}";
+		return s + "{" + lo + (k.hi == k.lo ? "" : "," + std::to_string(k.hi)) + "}";
 	}
 	default: {
 		RKind ck = ref.t[k.l].kind;
@@ -169,7 +189,7 @@ TEST(RegexProperty, RandomExpressionsAgreeWithReferenceMatcher)
 		g.ref = &ref;
 		int root = g.expr(1 + i % 5);
 		std::string re = print(ref, root, true);
-		checkall(ref, root, re, g, 12, 12, "abcx", tally);
+		checkall(ref, root, re, g, 12, 12, i % 4 ? "abcx" : "ab{x", tally);
 		if (HasFatalFailure())
 			return;
 	}

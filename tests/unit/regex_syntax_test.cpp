@@ -75,7 +75,18 @@ TEST(RegexSyntax, ClassExpansionFollowsTheRangeRules)
 		{"z-a-c", "-c"}, {"\\]x", "]x"}, {"\\t-\\r", "\t\n\v\f\r"},
 		{"a-c-e", "abcde"}, {"a\\-c", "a-c"}, {"a-a", "a"}, {"aa", "aa"},
 		{"\\x41-C", "ABC"}, {"a\\0b", "a"}, {"\\401", "\001"}, {"b-\\x61", ""},
-		{"\xe0-\xe2", "\xe0\xe1\xe2"}, {"]", "]"}
+		{"\xe0-\xe2", "\xe0\xe1\xe2"}, {"]", "]"},
+		// Named classes mix with ranges and members; a range never starts
+		// or ends at one (its '-' is a member), and a bracket that begins
+		// no well-formed name is itself.
+		{"[:digit:]", "0123456789"}, {"[:xdigit:]_", "0123456789ABCDEFabcdef_"},
+		{"[:blank:]a-c", "\t abc"}, {"[:digit:]-z", "0123456789-z"},
+		{"x-[:blank:]", "x-\t "}, {"[:space:][", "\t\n\v\f\r [" },
+		{"[:punct:]", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+		{"[:cntrl:]", "\001\002\003\004\005\006\a\b\t\n\v\f\r\016\017\020\021\022"
+			      "\023\024\025\026\027\030\031\032\033\034\035\036\037\177"},
+		{"[:", "[:"}, {"[:alpha", "[:alpha"}, {"[::]", "[::]"}, {"\[:alpha:", "[:alpha:"},
+		{"z-a[:lower:]", "abcdefghijklmnopqrstuvwxyz"},
 	};
 	for (auto &c : cases) {
 		char *out = cclenter(tostring(c.in));
@@ -119,6 +130,40 @@ TEST(RegexSyntax, TreeShowsPrecedenceGroupsAndAnchors)
 		{"((((a))))", "a"},
 		{"[\\n]", "[\n]"},
 		{"[a\\\n]", "[a\n]"},
+		// A newline in a bracket expression is a member (deliberate: it
+		// used to be an error).
+		{"[a\nb]", "[a\nb]"},
+		{"[^\n]", "[^\n]"},
+		{"[[:digit:]]", "[0123456789]"},
+		{"[^[:digit:]x]", "[^0123456789x]"},
+		{"[[:alpha:]]]", "CAT([ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz],])"},
+		{"[]:]", "[]:]"},
+		{"[[:]]", "CAT([[:],])"},
+		// Intervals are written out as copies; a brace that begins none
+		// is a character (deliberate: braces were always characters).
+		{"a{2}", "CAT(a,a)"},
+		{"a{2,}", "CAT(CAT(a,a),STAR(a))"},
+		{"a{1,3}", "CAT(a,QUEST(CAT(a,QUEST(a))))"},
+		{"a{0,1}", "QUEST(a)"},
+		{"a{0}", "[]"},
+		{"a{0,0}b", "CAT([],b)"},
+		{"a{,2}", "CAT(CAT(CAT(CAT(a,{),,),2),})"},
+		{"(ab){2}", "CAT(CAT(a,b),CAT(a,b))"},
+		{"[xy]{2}", "CAT([xy],[xy])"},
+		{"a*{2}", "CAT(STAR(a),STAR(a))"},
+		{"a{2}{2}", "CAT(CAT(a,a),CAT(a,a))"},
+		{"a{2}+", "PLUS(CAT(a,a))"},
+		{"{2}", "CAT(CAT({,2),})"},
+		{"^{2}", "CAT(CAT(CAT(^,{),2),})"},
+		{"a|{1}", "OR(a,CAT(CAT({,1),}))"},
+		{"({1})", "CAT(CAT({,1),})"},
+		{"a{", "CAT(a,{)"},
+		{"a{1", "CAT(CAT(a,{),1)"},
+		{"a{1,2", "CAT(CAT(CAT(CAT(a,{),1),,),2)"},
+		{"a{ 1}", "CAT(CAT(CAT(CAT(a,{),#32),1),})"},
+		{"x{y}", "CAT(CAT(CAT(x,{),y),})"},
+		{"}", "}"},
+		{"a\\{2}", "CAT(CAT(CAT(a,{),2),})"},
 	};
 	for (auto &c : cases)
 		EXPECT_EQ(tree(c.re), c.want) << c.re;
@@ -146,7 +191,13 @@ TEST(RegexSyntax, BadExpressionsGiveTheirExactMessage)
 		{"[abc", "nonterminated character class [abc"},
 		{"x[]", "nonterminated character class x[]"},
 		{"[a\\", "nonterminated character class [a\\..."},
-		{"[a\nb]", "newline in character class [a\nb]..."},
+		{"[[:foo:]]", "unknown character class [:foo:] in regular expression [[:foo:]]"},
+		{"x[^a[:Alpha:]]", "unknown character class [:Alpha:] in regular expression x[^a[:Alpha:]]"},
+		{"a{3,2}", "syntax error in regular expression a{3,2} at {3,2}"},
+		{"(ab){2,1}c", "syntax error in regular expression (ab){2,1}c at {2,1}c"},
+		{"a{256}", "regular expression too big: a{256}..."},
+		{"a{0,256}", "regular expression too big: a{0,256}..."},
+		{"a{99999999999999999999}", "regular expression too big: a{99999999999999999999}..."},
 		{"abcdefghij[klmnopqrstuvwxyz", "nonterminated character class abcdefghij[klmnopqrs"},
 	};
 	for (auto &c : cases) {

@@ -10,7 +10,7 @@
 #include <vector>
 #include "regex/regex.h"
 
-enum RKind { Chr, Dot, Ccl, Nccl, Empty, Cat, Or, Star, Plus, Quest };
+enum RKind { Chr, Dot, Ccl, Nccl, Empty, Cat, Or, Star, Plus, Quest, Rep };
 
 struct RNode {
 	RKind kind;
@@ -18,6 +18,7 @@ struct RNode {
 	std::string cl;      // Ccl, Nccl: members
 	std::string src;     // Ccl, Nccl: as written between the brackets
 	int l, r;
+	int lo = 0, hi = 0;  // Rep: l{lo,hi}, hi -1 for no bound
 };
 
 // The subject as the automaton sees it: TEXTSTART, the bytes, the end (0).
@@ -77,6 +78,19 @@ struct Ref {
 		case Star: e = closure(k.l, Ends(1) << a); break;
 		case Plus: e = closure(k.l, ends(k.l, a)); break;
 		case Quest: e = (Ends(1) << a) | ends(k.l, a); break;
+		case Rep: {
+			Ends reach = Ends(1) << a;
+			for (int i = 0; i < k.lo; i++)
+				reach = after(k.l, 0, reach);
+			if (k.hi < 0) {
+				e = closure(k.l, reach);
+				break;
+			}
+			e = reach;
+			for (int i = k.lo; i < k.hi; i++)
+				e |= reach = after(k.l, 0, reach);
+			break;
+		}
 		}
 		done[n][a] = 1;
 		memo[n][a] = e;
