@@ -4,7 +4,8 @@
 // digit at least); its value is the C library's for exactly that text.
 // numprefix gives the value of the longest such prefix; looksnumeric
 // accepts a text that is such a number followed only by blanks, tabs and
-// newlines, whose conversion reports no range error and is not +inf.
+// newlines, whose conversion reports no range error and is not +inf;
+// strnum agrees with both.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	if (end != p + n)
 		abort();
 	if (looksnumeric(s) != wantnumeric)
+		abort();
+	// strnum, the rule of input, gives looksnumeric's answer and, when it
+	// says yes, numprefix's value.
+	double v;
+	if (strnum(s, &v) != wantnumeric)
+		abort();
+	if (wantnumeric && memcmp(&v, &want, sizeof v) != 0)
 		abort();
 	return 0;
 }

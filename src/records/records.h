@@ -70,6 +70,3 @@ extern int fieldhigh;
 // After a split into nf fields: clear every field above nf that may hold a
 // text (the last split's, and those handed out since); lastfield = nf.
 void clearstale(int nf);
-// Does s read as a number? Then *v is its value. The fast path for the
-// text of fields and records; the same answer as looksnumeric.
-bool fieldnumber(const char *s, double *v);

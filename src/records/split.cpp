@@ -219,46 +219,9 @@ void numtest(Cell *c)
 	double v;
 	bool given = c->flags & F_NOFREE;
 	c->flags &= ~F_NUMQ;
-	if (given && fieldnumber(c->str, &v)) {
+	if (given && strnum(c->str, &v)) {
 		c->num = v;
 		c->flags |= F_NUM;
 	}
 }
 
-bool fieldnumber(const char *s, double *v)
-{
-	// Up to 15 digits, with or without a point, the value is the digits as
-	// an integer (exact) divided by a power of ten (exact): one correctly
-	// rounded division gives the same double as the full conversion.
-	static constexpr double pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-					   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-	const char *p = s;
-	bool neg = *p == '-';
-	if (*p == '-' || *p == '+')
-		p++;
-	uint64_t m = 0;
-	int nd = 0, frac = 0;
-	for (; *p >= '0' && *p <= '9'; p++, nd++)
-		m = m * 10 + (uint64_t)(*p - '0');
-	if (*p == '.')
-		for (p++; *p >= '0' && *p <= '9'; p++, nd++, frac++)
-			m = m * 10 + (uint64_t)(*p - '0');
-	if (*p == '\0' && nd > 0 && nd <= 15) {
-		double x = frac ? (double)m / pow10[frac] : (double)m;
-		*v = neg ? -x : x;
-		return true;
-	}
-	// A number ends its digits at an exponent, a blank or the end
-	// (digits from the start: no leading blanks were skipped).
-	if (nd > 0 && *p != '\0' && *p != 'e' && *p != 'E' && *p != ' ' && *p != '\t' && *p != '\n')
-		return false;
-	// Anything else that can be a number starts with one of these.
-	unsigned char c = (unsigned char)*s;
-	if (!(c == '.' || c == '-' || c == '+' || (c >= '0' && c <= '9') || c == ' '
-	      || (c >= '\t' && c <= '\r')))
-		return false;
-	if (!looksnumeric(s))
-		return false;
-	*v = numprefix(s, nullptr);
-	return true;
-}

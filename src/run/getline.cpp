@@ -45,28 +45,11 @@ static void givebuf(char *buf, int size)
 	sparesize = size;
 }
 
-// A number's text ends in a digit or a point, before any blanks: a line of
-// known length ending otherwise (most text) needs no scan. len < 0: unknown.
-static bool endsnumeric(const char *s, long len)
-{
-	if (len <= 0)
-		return true;
-	char e = s[len - 1];
-	return (e >= '0' && e <= '9') || e == '.' || e == ' ' || e == '\t' || e == '\n';
-}
-
-static void numinput(Cell *c, long len)
-{
-	if (endsnumeric(c->str, len) && looksnumeric(c->str)) {
-		c->num = numprefix(c->str, nullptr);
-		c->flags |= F_NUM;
-	}
-}
-
-static void setinput(Cell *c, const char *text, long len)
+// A line read is input: a strnum when it looks numeric.
+static void setinput(Cell *c, const char *text)
 {
 	setsval(c, text);
-	numinput(c, len);
+	markstrnum(c);
 }
 
 // A plain variable takes the line's buffer itself, and its old string,
@@ -74,7 +57,7 @@ static void setinput(Cell *c, const char *text, long len)
 // variable copies each line once, out of the stream. Elements, fields and
 // parameters are assigned a copy (an element holding a whole buffer would
 // cost its size in every element).
-static bool takeline(Node *target, char **buf, int *size, long len)
+static bool takeline(Node *target, char **buf, int *size)
 {
 	if (!leanmode || !isvalue(target))
 		return false;
@@ -85,7 +68,7 @@ static bool takeline(Node *target, char **buf, int *size, long len)
 	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
 	x->str = *buf;
 	x->flags = (x->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
-	numinput(x, len);
+	markstrnum(x);
 	size_t room = textroom(old);
 	if (room >= (size_t)recordsize && room <= (size_t)plat::maxtext) {
 		*buf = old;
@@ -98,13 +81,12 @@ static bool takeline(Node *target, char **buf, int *size, long len)
 	return true;
 }
 
-// len: the line's length when a read just gave it, else -1.
-static void assignline(Node *target, char **buf, int *size, long len)
+static void assignline(Node *target, char **buf, int *size)
 {
-	if (takeline(target, buf, size, len))
+	if (takeline(target, buf, size))
 		return;
 	Cell *x = evalnode(target);
-	setinput(x, *buf, len);
+	setinput(x, *buf);
 	tempfree(x);
 }
 
@@ -121,10 +103,10 @@ static int getredirected(Node **a, char **buf, int *size)
 	if (n <= 0)
 		return n;
 	if (a[0]) {
-		assignline(a[0], buf, size, readlen);
+		assignline(a[0], buf, size);
 	} else {
 		newrecord();
-		setinput(recordcell(), *buf, readlen);
+		setinput(recordcell(), *buf);
 	}
 	return n;
 }
@@ -142,8 +124,7 @@ Cell *krellgetline(Node **a, int)
 		n = nextrecord(&recordbuf, &recordsize, 1);
 	} else {
 		n = nextrecord(&buf, &size, 0);
-		// the empty string at the end of input
-		assignline(a[0], &buf, &size, n > 0 ? readlen : -1);
+		assignline(a[0], &buf, &size);   // the empty string at the end of input
 	}
 	setnum(r, n);
 	givebuf(buf, size);

@@ -48,7 +48,7 @@ struct Filler {
 	void place(char *t, size_t len)
 	{
 		t[len] = '\0';
-		pushelem(tab, t, fieldnumber);
+		pushelem(tab, t, strnum);
 		n++;
 	}
 
@@ -71,7 +71,7 @@ struct Filler {
 		char *t = elemtext(tab, 1);
 		t[0] = *p;
 		t[1] = '\0';
-		pushelem(tab, t, fieldnumber);
+		pushelem(tab, t, strnum);
 		n++;
 	}
 };

@@ -74,8 +74,9 @@ static Symtab *newarray(const char *name, Cell **cp)
 // An element whose text is numeric also holds its number.
 static void setelement(const char *name, const char *text, Symtab *tp)
 {
-	if (looksnumeric(text))
-		setsymtab(name, text, numprefix(text, nullptr), F_STR | F_NUM, tp);
+	double v;
+	if (strnum(text, &v))
+		setsymtab(name, text, v, F_STR | F_NUM, tp);
 	else
 		setsymtab(name, text, 0.0, F_STR, tp);
 }

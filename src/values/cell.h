@@ -184,6 +184,20 @@ void freekept();
 size_t textroom(char *p);
 char *qstring(const char *s, int delim);
 bool looksnumeric(const char *s);
+// The rule of input: text that comes from outside the program (fields,
+// records, getline, split pieces, -v and command-line assignments, ARGV
+// and ENVIRON) and looks numeric is a strnum, holding its number as well.
+// strnum says whether s looks numeric (looksnumeric's answer) and gives
+// its value (numprefix's), plain decimals without a second scan.
+bool strnum(const char *s, double *v);
+inline void markstrnum(Cell *c)
+{
+	double v;
+	if (strnum(c->str, &v)) {
+		c->num = v;
+		c->flags |= F_NUM;
+	}
+}
 // The value of the longest decimal numeric prefix of s (0 if none);
 // *end, when given, is set after it. Never takes hex, inf or nan.
 double numprefix(const char *s, const char **end);

@@ -113,9 +113,13 @@ double getfval(Cell *vp)
 	freshen(vp);
 	numready(vp);
 	if (!(vp->flags & F_NUM)) {
-		const char *end;
-		vp->num = numprefix(vp->str, &end);
-		if (!(vp->flags & F_CONST) && looksnumeric(vp->str))
+		// A string read as a number once is a strnum from then on, as
+		// input is, unless it is a constant.
+		if (vp->flags & F_CONST)
+			vp->num = numprefix(vp->str, nullptr);
+		else if (!strnum(vp->str, &vp->num))
+			vp->num = numprefix(vp->str, nullptr);
+		else
 			vp->flags |= F_NUM;
 	}
 	if (debuglevel)

@@ -118,10 +118,7 @@ void cmdassign(char *s)
 	char *v = qstring(eq + 1, '\0');
 	Cell *c = setsymtab(s, v, 0.0, F_STR, globaltab);
 	setsval(c, v);
-	if (looksnumeric(c->str)) {
-		c->num = numprefix(c->str, nullptr);
-		c->flags |= F_NUM;
-	}
+	markstrnum(c);
 	if (debuglevel)
 		printf("command line set %s to |%s|\n", s, v);
 	free(v);

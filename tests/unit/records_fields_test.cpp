@@ -96,7 +96,7 @@ TEST(Fields, FastNumberPathAgreesWithFullConversion)
 	}
 	for (const auto &t : texts) {
 		double v = -1;
-		ASSERT_TRUE(fieldnumber(t.c_str(), &v)) << t;
+		ASSERT_TRUE(strnum(t.c_str(), &v)) << t;
 		double want = strtod(t.c_str(), nullptr);
 		ASSERT_EQ(memcmp(&v, &want, sizeof v), 0) << t << " " << v << " " << want;
 	}
