@@ -105,6 +105,10 @@ static int readoptions(int argc, char **argv)
 			i++;
 			break;
 		}
+		if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0)
+			printhelp();
+		if (strcmp(a, "--version") == 0 || strcmp(a, "-V") == 0)
+			printversion();
 		switch (a[1]) {
 		case 'f':
 			if (i + 1 >= argc)
@@ -119,7 +123,7 @@ static int readoptions(int argc, char **argv)
 			debuglevel = leadint(a + 2);
 			if (debuglevel == 0)
 				debuglevel = 1;
-			printf("krell %s\n", plat::version);
+			printf("%s\n", versionline);
 			i++;
 			break;
 		case 'm':
