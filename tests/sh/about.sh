@@ -6,6 +6,7 @@
 #   sh tests/sh/about.sh [BUILD-DIR]
 cd "$(dirname "$0")/../.." || exit 2
 . tests/sh/lib.sh
+about="the version and help texts"
 dir=${1:-build}
 page=docs/krell.1
 line=$("$dir/krell32" --version | head -n 1)

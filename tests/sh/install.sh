@@ -8,6 +8,7 @@
 #   sh tests/sh/install.sh [BUILD-DIR]
 cd "$(dirname "$0")/../.." || exit 2
 . tests/sh/lib.sh
+about="make install, uninstall and deb"
 dir=${1:-build}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
