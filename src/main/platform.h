@@ -3,7 +3,8 @@
 // arithmetic and table sizes, the 15-bit random generator, its math error
 // reports and its size limits; KRELL_DOSPIPES compiles in the DOS pipe
 // emulation. Every build decision is a constant or an operation here:
-// every other file reads the same for both builds.
+// every other file reads the same for both builds. Only src/run/pipes.cpp
+// may read dospipes: krell-dospipes shares krell's other objects.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -23,7 +24,9 @@ namespace plat {
 
 constexpr bool is16 = KRELL16;
 constexpr bool dospipes = KRELL_DOSPIPES;
-constexpr const char *version = "1.0 (2026-12-12)";
+// What --version says of the build, after the version line.
+constexpr const char *buildline = is16 ? "build: krell, the 16-bit build (16-bit int, 32-bit long)"
+				       : "build: krell32, the native build (32-bit int, 64-bit long)";
 
 // The C int and long of the build, where their width is observable.
 using kint = std::conditional_t<is16, int16_t, int32_t>;

@@ -109,6 +109,10 @@ static int readoptions(int argc, char **argv)
 			i++;
 			break;
 		}
+		if (strcmp(a, "--help") == 0 || strcmp(a, "-h") == 0)
+			printhelp();
+		if (strcmp(a, "--version") == 0 || strcmp(a, "-V") == 0)
+			printversion();
 		switch (a[1]) {
 		case 'f':
 			if (i + 1 >= argc)
@@ -124,7 +128,7 @@ static int readoptions(int argc, char **argv)
 			if (debuglevel == 0)
 				debuglevel = 1;
 			leanmode = false;
-			printf("krell %s\n", plat::version);
+			printf("%s\n", versionline);
 			i++;
 			break;
 		case 'm':

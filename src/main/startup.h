@@ -17,6 +17,12 @@ extern int phase;             // 2 reading options, 1 parsing, 0 running
 extern bool smallstacks;
 extern const char *progtext;  // program from the command line, or null
 
+// "krell VERSION (DATE)": the first line of -d and of --version.
+extern const char *const versionline;
+// --version and --help: print, then exit 0.
+[[noreturn]] void printversion();
+[[noreturn]] void printhelp();
+
 // Next character of the -f program files, or -1 after the last.
 int progchar();
 // The whole start-up sequence; returns the exit status.

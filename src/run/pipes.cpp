@@ -9,6 +9,9 @@
 #include "run/dospipes.h"
 #include "run/streams.h"
 
+const char *const pipesline = plat::dospipes ? "pipes: emulated with temporary files (krell-dospipes)"
+					       : nullptr;
+
 static volatile sig_atomic_t noutpipes;   // output pipes now open
 
 static void onsigpipe(int sig)

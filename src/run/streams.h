@@ -77,3 +77,5 @@ inline void flushstdout() { fflush(stdout); }
 // (the command reads what is written) or LE (the program reads its output).
 FILE *pipeopen(const char *cmd, int mode);
 int pipeclose(FILE *fh, int mode);
+// The line --version adds for the pipe emulation; null for real pipes.
+extern const char *const pipesline;

@@ -56,6 +56,29 @@ out<<END
 0
 END
 
+# \v and \a are the letters, in literal and in dynamic expressions
+# ("\\v" reaches the matcher as \v); the vertical tab and the bell match
+# nothing.
+=== manual-regex-escapes-v-and-a-are-letters
+prog: { print NR ": " ($0 ~ /^\v$/) ($0 ~ "^\\v$") ($0 ~ /^\a$/) ($0 ~ "^\\a$") }
+stdin!: v\n\x0b\na\n\x07\n
+out<<END
+1: 1100
+2: 0000
+3: 0011
+4: 0000
+END
+
+=== manual-nul-ends-the-record
+prog: { print NR, length($0), $0 }
+stdin!: ab\0cd\nef\0\n\0gh\nij\n
+out<<END
+1 2 ab
+2 2 ef
+3 0 
+4 2 ij
+END
+
 === manual-record-is-empty-in-end
 prog: END { print "<" $0 ">", NF, NR }
 stdin: last line
@@ -144,6 +167,12 @@ out@krell<<END
 END
 err~@krell: ^krell: out of space concatenating {16}\.\.\. and {16}\.\.\.\n source line number 1\n$
 status@krell: 2
+
+# The sign of a NaN is the processor's: -nan on x86-64.
+=== manual-math-errors-pass-in-krell32
+prog: BEGIN { print log(-1), sqrt(-1), exp(1000), exp(-1000) }
+builds: krell32
+out~: ^-?nan -?nan inf 0\n$
 
 === manual-sixteen-bit-record-limit
 prog: BEGIN { for (i = 0; i < 40; i++) printf "%1000s", "" > "big"; print "" > "big"; close("big"); getline line < "big"; print length(line) }
@@ -251,3 +280,15 @@ still the second: a line of blanks does not end it
 3: third
 
 END
+
+# --- the DIAGNOSTICS section
+
+=== manual-diagnostics-syntax-error-in-a-function
+args: -f p.awk
+file p.awk<<END
+function f(a) {
+x = 1 + * 2
+END
+err!: PROG: parse error at source line 2 in function f\n context is\n\tx = 1 + >>>  * <<<  2\nPROG: illegal statement at source line 3 in function f\n\tmissing }\n
+status: 2
+

@@ -4,9 +4,57 @@
 err: Usage: PROG [-f programfile | 'program'] [-Ffieldsep] [-v var=value] [files]
 status: 1
 
+# The version comes from the build; tests/sh/version.sh checks that -d,
+# --version and the manual give the same one.
 === debug-alone-prints-version
 args: -d
-out: krell 1.0 (2026-12-12)
+out~: ^krell [0-9]+\.[0-9]+ \([0-9]{4}-[0-9]{2}-[0-9]{2}\)\n$
+
+# --- --version and --help: on standard output, status 0, the rest of the
+# command line unread.
+=== version-names-the-build
+args: --version
+out~@krell32: ^krell [0-9]+\.[0-9]+ \([-0-9]+\)\nbuild: krell32, the native build \(32-bit int, 64-bit long\)\n$
+out~@krell: ^krell [0-9]+\.[0-9]+ \([-0-9]+\)\nbuild: krell, the 16-bit build \(16-bit int, 32-bit long\)\n$
+out~@dospipes: ^krell [0-9]+\.[0-9]+ \([-0-9]+\)\nbuild: krell, the 16-bit build \(16-bit int, 32-bit long\)\npipes: emulated with temporary files \(krell-dospipes\)\n$
+
+=== V-is-version-and-ends-the-options
+args: -F: -V -x
+prog: BEGIN { print "ran" }
+out~@krell32: ^krell [0-9.]+ \([-0-9]+\)\nbuild: krell32, [^\n]*\n$
+out~@krell: ^krell [0-9.]+ \([-0-9]+\)\nbuild: krell, [^\n]*\n(pipes: [^\n]*\n)?$
+
+# Every option in the usage, and the two forms of each of the new ones.
+=== help-lists-every-option
+args: --help
+out~<<END
+^Usage: PROG \[-safe\] \[-d\[N\]\] \[-F fs\] \[-v var=value\] \[-mf N\] \[-mr N\] \[--\]
+           'program' \[file \| var=value \.\.\.\]
+       PROG \[options\] -f progfile \[-f progfile \.\.\.\] \[file \| var=value \.\.\.\]
+Options:
+  -f progfile (.*\n)+  -F fs (.*\n)+  -v var=value (.*\n)+  -safe (.*\n)+  -d\[N\] (.*\n)+  -mf N (.*\n)+  -mr N (.*\n)+  -- (.*\n)+  -h, --help (.*\n)+  -V, --version .*
+END
+
+=== h-is-help-and-ends-the-options
+args: -v x=1 -h -x
+prog: BEGIN { print "ran" }
+out~: ^Usage: PROG \[-safe\]
+
+=== help-after-the-program-is-an-operand
+prog: BEGIN { print ARGV[1], ARGV[2] }
+operands: --help --version
+out: --help --version
+
+=== help-and-version-lookalikes-warn-as-unknown
+args: -help -Vx --versions --foo
+prog: BEGIN { print "ran" }
+out: ran
+err<<END
+PROG: unknown option -help ignored
+PROG: unknown option -Vx ignored
+PROG: unknown option --versions ignored
+PROG: unknown option --foo ignored
+END
 
 === no-program-given
 args: -v x=1

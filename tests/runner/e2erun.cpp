@@ -23,7 +23,9 @@ struct Build {
     const char *name;  // as `builds` and `key@build` write it
     const char *prog;  // argv[0], and what PROG stands for
     const char *base;  // the build whose cases and expectations it shares, or ""
+    const char *program;  // the program's own name, for the totals
     std::string path;  // absolute; empty when not given
+    int passed = 0, failed = 0;
 };
 
 const char *usage = "usage: e2erun [--krell32 PATH] [--krell PATH] [--dospipes PATH] [--only NAME-substring] [--skip NAME-substring] [--timescale N] [--list] files...\n";
@@ -295,7 +297,8 @@ std::string absolute(const char *p) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    Build builds[3] = {{"krell32", "krell32", "", ""}, {"krell", "krell", "", ""}, {"dospipes", "krell", "krell", ""}};
+    Build builds[3] = {{"krell32", "krell32", "", "krell32", ""}, {"krell", "krell", "", "krell", ""},
+                       {"dospipes", "krell", "krell", "krell-dospipes", ""}};
     std::string only;
     std::vector<std::string> skips;
     bool list = false;
@@ -322,7 +325,7 @@ int main(int argc, char **argv) {
         return fputs(usage, stderr), 2;
     signal(SIGPIPE, SIG_IGN);  // a child that stops reading its stdin must not kill us
 
-    int passed = 0, failed = 0;
+    int failed = 0;  // case files and cases that cannot run at all
     for (const std::string &path : paths) {
         std::vector<Case> cases;
         std::string err;
@@ -336,18 +339,27 @@ int main(int argc, char **argv) {
             bool skipped = false;
             for (const std::string &k : skips) skipped = skipped || c.name.find(k) != std::string::npos;
             if (skipped) continue;
-            for (const Build &b : builds) {
+            for (Build &b : builds) {
                 if (!appliesto(c, b, err)) {
                     if (!err.empty()) printf("FAIL %s (%s:%d): %s\n", c.name.c_str(), path.c_str(), c.line, err.c_str()), failed++, err.clear();
                     continue;
                 }
                 if (list && b.path.empty() && *b.base) continue;  // dospipes: listed only when given
                 if (list) printf("%s:%d %s [%s]\n", path.c_str(), c.line, c.name.c_str(), b.name);
-                else if (!b.path.empty()) (runcase(c, b) ? passed : failed)++;
+                else if (!b.path.empty()) (runcase(c, b) ? b.passed : b.failed)++;
             }
         }
     }
     if (list) return failed ? 1 : 0;
-    printf("%d passed, %d failed\n", passed, failed);
+    // One total a build run, saying what it counts.
+    const char *general = getenv("KRELL_GENERAL")       ? " with KRELL_GENERAL"
+                          : getenv("KRELL_SMALLSTACKS") ? " with KRELL_SMALLSTACKS"
+                                                        : "";
+    if (failed) printf("end-to-end case errors: %d\n", failed);
+    for (const Build &b : builds) {
+        if (b.path.empty()) continue;
+        printf("end-to-end cases of %s%s: %d passed, %d failed\n", b.program, general, b.passed, b.failed);
+        failed += b.failed;
+    }
     return failed ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 # (as DIR/pN.awk, its input DIR/pN.txt), to be run from DIR as run() does.
 cd "$(dirname "$0")/../.." || exit 2
 . tests/sh/lib.sh
+about="random programs run lean and general, one check a program and build"
 dir=$(cd "${1:-build}" && pwd) || exit 2
 seed=${KRELL_RANDSEED:-1}
 count=${KRELL_RANDCOUNT:-500}

@@ -1,12 +1,14 @@
 # Shared by the shell tests: counting, reporting, and the rule for the
-# tools that only some tests use. A test sources this file, runs `check`
-# for each thing it verifies, and ends with `finish`, whose line reads
-# "NAME: N passed, N failed" like the other suites.
+# tools that only some tests use. A test sources this file, sets `about`
+# to what its checks are of, runs `check` for each thing it verifies, and
+# ends with `finish`, whose line says what it counted:
+# "shell test NAME.sh, ABOUT: N passed, N failed".
 passed=0
 failed=0
 skipped=0
 name=${0##*/}
 name=${name%.sh}
+about=checks
 
 fail() {
 	failed=$((failed + 1))
@@ -29,16 +31,16 @@ needtool() {
 		fail "$1 is missing although scripts/need-tools.sh installs it for root"
 	else
 		skipped=$((skipped + 1))
-		echo "$name: skipping what needs $1: it is not installed (install it, or run make as root)"
+		echo "shell test $name.sh: skipping what needs $1: it is not installed (install it, or run make as root)"
 	fi
 	return 1
 }
 
 finish() {
 	if [ $skipped -gt 0 ]; then
-		echo "$name: $passed passed, $failed failed, $skipped skipped"
+		echo "shell test $name.sh, $about: $passed passed, $failed failed, $skipped skipped"
 	else
-		echo "$name: $passed passed, $failed failed"
+		echo "shell test $name.sh, $about: $passed passed, $failed failed"
 	fi
 	[ $failed -eq 0 ]
 }

@@ -5,6 +5,7 @@
 #   sh tests/sh/man.sh [BUILD-DIR]
 cd "$(dirname "$0")/../.." || exit 2
 . tests/sh/lib.sh
+about="the manual page"
 dir=${1:-build}
 page=docs/krell.1
 tmp=$(mktemp -d)

@@ -6,6 +6,7 @@
 #   sh tests/sh/scaleout.sh [BUILD-DIR]
 cd "$(dirname "$0")/../.." || exit 2
 . tests/sh/lib.sh
+about="the scale-out example"
 dir=${1:-build}
 needtool parallel || { finish; exit; }
 tmp=$(mktemp -d)

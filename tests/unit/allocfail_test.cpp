@@ -89,15 +89,17 @@ int runfailing(const char *program, long fail)
 void failevery(const char *program)
 {
 	exithook = [](int s) { throw s; };
+	// The programs' output is captured too, the last run's included.
 	testing::internal::CaptureStderr();
 	testing::internal::CaptureStdout();
 	EXPECT_EQ(runfailing(program, -1), 0);
 	long total = allocs;
 	for (long n = 0; n < total; n++)
 		runfailing(program, n);
+	EXPECT_EQ(runfailing(program, -1), 0);
+	fflush(stdout);
 	std::string err = testing::internal::GetCapturedStderr();
 	testing::internal::GetCapturedStdout();
-	EXPECT_EQ(runfailing(program, -1), 0);
 	exithook = nullptr;
 	EXPECT_GT(total, 10);
 	EXPECT_NE(err.find("out of "), std::string::npos) << err.substr(0, 500);
