@@ -34,10 +34,12 @@ inline Cell *numtemp(double v)
 // x to the power y: whole exponents by repeated squaring, others by the
 // platform's pow.
 double power(double x, double y);
-// x mod y with the sign of x; y is not 0.
+// x mod y with the sign of x; y is not 0. fmod's remainder is exact,
+// where x - y * trunc(x / y) loses the low digits of a quotient beyond
+// 2^53 (2^60 % 10 would be 0).
 inline double fmodulo(double x, double y)
 {
-	return x - y * std::trunc(x / y);
+	return std::fmod(x, y);
 }
 // t op= v for the compound assignment of kind op.
 inline double compound(int kind, double t, double v)
