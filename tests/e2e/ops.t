@@ -75,7 +75,8 @@ out: -1 1 1.5 -1.5
 # % is the exact remainder, as C's fmod makes it, in every evaluator: the
 # operator on constants, on two variables and on expressions, %= with each
 # kind of target and value, and a numeric function (deliberately: a
-# quotient beyond 2^53 lost the low digits, and 2^60 % 10 was 0).
+# quotient beyond 2^53 lost the low digits, and 2^60 % 10 was 0; 10 % 0.1
+# was 0). A zero remainder is 0, never -0, as before.
 === mod-is-the-exact-remainder
 prog<<END
 function m(p, q) { return p % q }
@@ -86,6 +87,8 @@ BEGIN {
 	a = x; a %= z; b = y; b %= 7; c[1] = x; c[1] %= z; c[2] = y; c[2] %= (z - 3)
 	print a, b, c[1], c[2]
 	print m(2^60, 10) + 0, m(1e17, 7) + 0, m(-1e17, 7) + 0, m(7.5, 2) + 0
+	# 0.1 is a little above a tenth: 10 holds 99 of it and a remainder
+	printf "%.17g %.17g %.1f %.1f %.1f\n", 10 % 0.1, (2^51 + 0.5) % 3, -4 % 2, -4.5 % 0.5, -0 % 3
 }
 END
 out<<END
@@ -93,6 +96,7 @@ out<<END
 6 5 6
 6 5 6 5
 6 5 -5 1.5
+0.09999999999999945 2.5 0.0 0.0 0.0
 END
 
 # An integral -0 converts as 0: printed, joined and as a subscript
