@@ -145,8 +145,8 @@ static Node *implicitprint()
 %token <cp> STRING 335
 %token <s> REGEXPR 336
 %token GETLINE 337 RETURN 338 SPLIT 339 SUBSTR 340 WHILE 341 CAT 342
-%token NOT 343 UMINUS 344 POWER 345 DECR 346 INCR 347 INDIRECT 348
-%token LASTTOKEN 349
+%token NOT 343 UMINUS 344 POWER 345 DECR 346 INCR 347 INDIRECT 348 UPLUS 349
+%token LASTTOKEN 350
 
 %type <p> item_seq item_list item pat param_list
 %type <p> statement_list statement plain_statement opt_simple for_stmt if_head while_head
@@ -402,7 +402,7 @@ operand
 	| operand '%' operand		{ $$ = mkop2(MOD, $1, $3); }
 	| operand POWER operand		{ $$ = mkop2(POWER, $1, $3); }
 	| '-' operand %prec UMINUS	{ $$ = mkop1(UMINUS, $2); }
-	| '+' operand %prec UMINUS	{ $$ = $2; }
+	| '+' operand %prec UMINUS	{ $$ = mkop1(UPLUS, $2); }
 	| NOT operand			{ $$ = mkop1(NOT, truthtest($2)); }
 	| '(' expr ')'			{ $$ = $2; }
 	| NUMBER			{ $$ = valnode($1, S_CONST); }
@@ -460,6 +460,10 @@ lvalue
 	: name_ref
 	| name_ref '[' expr_list ']'	{ $$ = mkop2(ARRAY, arrayname($1), $3); }
 	| IVAR				{ $$ = mkop1(INDIRECT, valnode($1, S_VAR)); }
+	/* $f[i] is the field $(f[i]) of a global array f, and $f[i]++ increments
+	   that field, as $x++ does for a global x. */
+	| IVAR '[' expr_list ']'
+		{ $$ = mkop1(INDIRECT, mkop2(ARRAY, arrayname(valnode($1, S_VAR)), $3)); }
 	| INDIRECT operand		{ $$ = mkop1(INDIRECT, $2); }
 	;
 

@@ -19,6 +19,7 @@ plat::kint bracedepth, bracketdepth, parendepth;
 
 static bool bracepending;   // a } was read and ; returned for it
 static bool regexpending;   // the parser has shifted the / of a literal
+static int lasttoken;       // the token returned before, 0 at the start
 static Textbuf tokbuf;      // the name, number or character just scanned
 
 // What scantoken found; the text is in tokbuf.
@@ -39,6 +40,7 @@ void lexreset()
 	bracedepth = bracketdepth = parendepth = 0;
 	bracepending = regexpending = false;
 	held = -1;
+	lasttoken = 0;
 }
 
 void lexstop()
@@ -205,6 +207,21 @@ static bool nextis(int n)
 	return true;
 }
 
+// Can the token end an operand? After one, /= divides and assigns;
+// anywhere else an operand is expected, and /= begins a regular
+// expression (/=/, split(s, a, /=/)). A ) ends one because $(i) /= 2
+// assigns, so `if (x) /=/` still reads /= there.
+static bool endsoperand(int t)
+{
+	switch (t) {
+	case NUMBER: case STRING: case VAR: case IVAR: case VARNF: case ARG:
+	case BLTIN: case GETLINE: case INCR: case DECR: case REGEXPR:
+	case ')': case ']':
+		return true;
+	}
+	return false;
+}
+
 static int assigntoken(int sub)
 {
 	tokval.i = sub;
@@ -284,6 +301,8 @@ static int chartoken(int c)
 			return nextis('=') ? assigntoken(POWEQ) : POWER;
 		return '*';
 	case '/':
+		if (lexpeek() == '=' && !endsoperand(lasttoken))
+			return '/';
 		return nextis('=') ? assigntoken(DIVEQ) : '/';
 	case '%':
 		return nextis('=') ? assigntoken(MODEQ) : '%';
@@ -352,6 +371,7 @@ static int lexone()
 int yylex()
 {
 	int t = lexone();
+	lasttoken = t;
 	if (debuglevel && t != 0)
 		printf("lex %s\n", tokenname(t));
 	return t;

@@ -1,4 +1,4 @@
-// The syntax tree. Node kinds are the parser's token numbers 258..349;
+// The syntax tree. Node kinds are the parser's token numbers 258..350;
 // an operand slot is pointer-sized and holds a Node, or (by the shape of
 // the kind) an integer code, a Cell or a compiled expression (fa).
 #pragma once

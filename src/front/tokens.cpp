@@ -1,4 +1,4 @@
-// Token names for debug traces: the named tokens 258..349 by their own
+// Token names for debug traces: the named tokens 258..350 by their own
 // names, anything else (a character token) as "token %d".
 #include <cstdio>
 #include "front/node.h"

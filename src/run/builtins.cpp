@@ -26,6 +26,16 @@ static int kintval(size_t n)
 	return plat::toint((double)n);
 }
 
+// length's value: the bytes of a string, or the elements of an array (a
+// global one or one passed as a parameter). An array of krell may hold
+// more than 32767 elements, and its count is not cut to 16 bits.
+static double lengthof(Cell *x)
+{
+	if (x->flags & F_ARRAY)
+		return x->tab ? x->tab->count : 0;
+	return kintval(strlen(strval(x)));
+}
+
 static double mathcall(double (*f)(double), double v, const char *name)
 {
 	errno = 0;
@@ -97,7 +107,7 @@ Cell *builtin(Node **a, int)
 	double u = 0;
 
 	switch (code) {
-	case B_LENGTH: u = kintval(strlen(strval(x))); break;
+	case B_LENGTH: u = lengthof(x); break;
 	case B_SQRT: u = mathcall(std::sqrt, getfval(x), "sqrt"); break;
 	case B_EXP: u = mathcall(std::exp, getfval(x), "exp"); break;
 	case B_LOG: u = mathcall(std::log, getfval(x), "log"); break;
@@ -261,7 +271,7 @@ double lengthnum(Node *n)
 	checkstack();
 	activenode = n;
 	Cell *x = evalnode(n->opnd[1]);
-	int u = kintval(strlen(strval(x)));
+	double u = lengthof(x);
 	tempfree(x);
 	return u;
 }

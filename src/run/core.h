@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include "front/node.h"
 #include "main/diag.h"
 #include "values/cell.h"
@@ -34,10 +35,23 @@ inline Cell *numtemp(double v)
 // x to the power y: whole exponents by repeated squaring, others by the
 // platform's pow.
 double power(double x, double y);
-// x mod y with the sign of x; y is not 0.
+// x mod y with the sign of x: fmod's exact remainder, except that a zero
+// remainder is +0, as x - y * trunc(x / y) always made it (printf shows
+// no -0.00 for -4 % 2); y is not 0. A whole y and an x below 2^53 take a
+// faster road to the same value: x and y are then multiples of x's unit
+// in the last place u, so the quotient x / y, when not whole, is at least
+// u / |y| from a whole number, more than its rounding can move it; its
+// truncation t is exact, and so are y * t (whole, at most |x|) and
+// x - y * t (a multiple of u, at most |x|). Beyond 2^53 the rounding
+// loses digits (2^60 % 10 would come out 0), and a fractional y has no
+// such bound: fmod is the rule there.
 inline double fmodulo(double x, double y)
 {
-	return x - y * std::trunc(x / y);
+	// Both below 2^53 (a sum rounded up to 2^53 only errs toward fmod),
+	// y converts to int64, which tells a whole y and truncates.
+	if (std::fabs(x) + std::fabs(y) < 0x1p53 && (double)(int64_t)y == y) [[likely]]
+		return x - y * (double)(int64_t)(x / y) + 0.0;
+	return std::fmod(x, y) + 0.0;
 }
 // t op= v for the compound assignment of kind op.
 inline double compound(int kind, double t, double v)

@@ -73,7 +73,8 @@ static inline Cell *evalone(Node *n, int kind)
 		// A bare value used as a statement ({ x }): it yields its cell.
 		x = leafcell(n);
 	} else {
-		if ((unsigned)(n->kind - PROGRAM) > (unsigned)(INDIRECT - PROGRAM))
+		// The kinds strictly between FIRSTTOKEN and LASTTOKEN.
+		if ((unsigned)(n->kind - PROGRAM) > (unsigned)(LASTTOKEN - 1 - PROGRAM))
 			illegalstatement();
 		Handler h = handlertab[n->kind - FIRSTTOKEN];
 		if (h == nop)

@@ -39,7 +39,7 @@ bool numeric(const Node *n)
 		       && std::trunc(c->num) == c->num;
 	}
 	switch (n->kind) {
-	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS:
+	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS: case UPLUS:
 	case INDEX:
 		return true;
 	case BLTIN: {
@@ -76,6 +76,8 @@ inline double apply(double l, double r)
 		return power(l, r);
 	if constexpr (K == UMINUS)
 		return -l;
+	if constexpr (K == UPLUS)
+		return l;
 }
 
 template <int K>
@@ -84,7 +86,7 @@ double arith(Node *n)
 	countstep();
 	enter(n);
 	double l = evalnum(n->opnd[0]);
-	double r = K == UMINUS ? 0 : evalnum(n->opnd[1]);
+	double r = K == UMINUS || K == UPLUS ? 0 : evalnum(n->opnd[1]);
 	return apply<K>(l, r);
 }
 
@@ -314,6 +316,7 @@ Choice arithmetic(int kind, bool leaves)
 	case MOD: return arithchoice<MOD>[leaves];
 	case POWER: return arithchoice<POWER>[leaves];
 	case UMINUS: return arithchoice<UMINUS>[0];
+	case UPLUS: return arithchoice<UPLUS>[0];
 	}
 	return {nullptr, nullptr};
 }
@@ -402,7 +405,7 @@ bool leanop(Node *n)
 	Node **a = n->opnd;
 	Evaluator e = nullptr;
 	switch (n->kind) {
-	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS: {
+	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER: case UMINUS: case UPLUS: {
 		bool leaves = isleaf(a[0]) && isleaf(a[1]);
 		Choice c = arithmetic(n->kind, leaves);
 		n->num = c.num;

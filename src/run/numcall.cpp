@@ -110,7 +110,7 @@ bool numexpr(const Node *e, int ndef)
 	}
 	case ADD: case MINUS: case MULT: case DIVIDE: case MOD: case POWER:
 		return numexpr(e->opnd[0], ndef) && numexpr(e->opnd[1], ndef);
-	case UMINUS:
+	case UMINUS: case UPLUS:
 		return numexpr(e->opnd[0], ndef);
 	case CONDEXPR:
 		return boolexpr(e->opnd[0], ndef) && numexpr(e->opnd[1], ndef)

@@ -238,6 +238,7 @@ void compile(Code *c, Node *e, Height &h)
 	case GT: binary(c, e, O_GT, h); return;
 	case GE: binary(c, e, O_GE, h); return;
 	case UMINUS: compile(c, e->opnd[0], h); emit(c, O_NEG); return;
+	case UPLUS: compile(c, e->opnd[0], h); return;   // already a number
 	case NOT: compile(c, e->opnd[0], h); emit(c, O_NOT); return;
 	case AND: logical(c, e, true, h); return;
 	case BOR: logical(c, e, false, h); return;

@@ -43,7 +43,7 @@ Cell *arithop(Node **a, int kind)
 	double l = numval(x);
 	tempfree(x);
 	double r = 0;
-	if (kind != UMINUS) {
+	if (kind != UMINUS && kind != UPLUS) {
 		Cell *y = evalnode(a[1]);
 		r = numval(y);
 		tempfree(y);
@@ -64,6 +64,7 @@ Cell *arithop(Node **a, int kind)
 		v = fmodulo(l, r);
 		break;
 	case UMINUS: v = -l; break;
+	case UPLUS: v = l; break;
 	case POWER: v = power(l, r); break;
 	default: fatal("illegal arithmetic operator %d", kind);
 	}

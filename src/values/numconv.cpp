@@ -149,12 +149,13 @@ bool strnum(const char *s, double *v)
 }
 
 // Integral values below 2^53 print the same with "%.30g" as with plain
-// digits, and this is the path every integer output takes.
+// digits, and this is the path every integer output takes. -0 is written
+// as 0, so that 0 * -1 names the element "0" and prints as 0.
 static char *inttostr(double d)
 {
 	char buf[24], *p = buf + sizeof buf;
 	*--p = '\0';
-	bool neg = std::signbit(d);
+	bool neg = d < 0;
 	uint64_t v = (uint64_t)(neg ? -d : d);
 	do
 		*--p = (char)('0' + v % 10);

@@ -12,6 +12,32 @@ out: 11 11 11 5 3 0
 prog: BEGIN { print int(-3.7), int("3abc"), int(3.99), int(1e20 + 0.5), int("x") }
 out: -3 3 3 100000000000000000000 0
 
+# length of an array is its number of elements, for a global array and an
+# array parameter (deliberately: it was the error of an array read as a
+# value). A name never used as an array is the empty string.
+=== length-of-an-array-counts-its-elements
+prog<<END
+function n(arr) { return length(arr) }
+function local(x,   l) { l[1]; l[2]; l[3]; return length(l) }
+function made(arr) { arr["new"]; return length(arr) }
+BEGIN {
+	a["x"]; a["y"]; print length(a), n(a), local(), length(a) + 1, length(a) length(a)
+	split("p q r s", b); print length(b), n(b)
+	delete b[2]; print length(b); delete b; print length(b), n(b), n(c), made(c), length(c)
+	print length(ARGV), length(e), (length(SYMTAB) > 10)
+	for (i = 0; i < 40000; i++) big[i]; print length(big)
+}
+END
+operands: x y
+out<<END
+2 2 3 3 22
+4 4
+3
+0 0 0 1 1
+3 0 1
+40000
+END
+
 # Texts stop at 32767 bytes with the NUL in krell, so a length or a
 # position never wraps around.
 === length-and-index-at-the-16-bit-text-limit

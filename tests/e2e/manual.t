@@ -137,13 +137,11 @@ prog: BEGIN { x = close("f") }
 err~: ^PROG: parse error at source line 1\n
 status: 2
 
-=== manual-length-of-an-array-is-an-error
+# Deliberately changed: length of an array was the error of an array read
+# as a value; it is now the number of its elements.
+=== manual-length-of-an-array-counts-its-elements
 prog: BEGIN { a[1]; a[2]; print length(a) }
-err<<END
-PROG: can't read value of a; it's an array name.
- source line number 1
-END
-status: 2
+out: 2
 
 === manual-comparison-in-print-needs-parentheses
 prog: BEGIN { print 1 > 2; print (1 > 2) }

@@ -72,6 +72,71 @@ out: 0 0 0 0
 prog: BEGIN { print -7 % 3, 7 % -3, 5.5 % 2, -7.5 % 2 }
 out: -1 1 1.5 -1.5
 
+# % is the exact remainder, as C's fmod makes it, in every evaluator: the
+# operator on constants, on two variables and on expressions, %= with each
+# kind of target and value, and a numeric function (deliberately: a
+# quotient beyond 2^53 lost the low digits, and 2^60 % 10 was 0; 10 % 0.1
+# was 0). A zero remainder is 0, never -0, as before.
+=== mod-is-the-exact-remainder
+prog<<END
+function m(p, q) { return p % q }
+BEGIN {
+	x = 2^60; y = 1e17; z = 10
+	print 2^60 % 10, 1e17 % 7, -1e17 % 7, 1e17 % -7, -2^60 % 10, -4 % 2
+	print x % z, y % 7, (x + 0) % (z + 0)
+	a = x; a %= z; b = y; b %= 7; c[1] = x; c[1] %= z; c[2] = y; c[2] %= (z - 3)
+	print a, b, c[1], c[2]
+	print m(2^60, 10) + 0, m(1e17, 7) + 0, m(-1e17, 7) + 0, m(7.5, 2) + 0
+	# 0.1 is a little above a tenth: 10 holds 99 of it and a remainder
+	printf "%.17g %.17g %.1f %.1f %.1f\n", 10 % 0.1, (2^51 + 0.5) % 3, -4 % 2, -4.5 % 0.5, -0 % 3
+}
+END
+out<<END
+6 5 -5 5 -6 0
+6 5 6
+6 5 6 5
+6 5 -5 1.5
+0.09999999999999945 2.5 0.0 0.0 0.0
+END
+
+# An integral -0 converts as 0: printed, joined and as a subscript
+# (deliberately: it was "-0", which named another element).
+=== minus-zero-converts-as-zero
+prog: BEGIN { y = 0 * -1; a[0] = "z"; print -0, y, y "", -"0", length(y), (y in a), (-0 in a), a[y] a[-0]; printf "%d %s %i\n", y, y, -0 }
+out<<END
+0 0 0 0 1 1 1 zz
+0 0 0
+END
+
+# Unary plus gives the operand's numeric value, as unary minus does
+# (deliberately: it was the operand itself, so +s compared as a string).
+=== unary-plus-converts-to-a-number
+prog<<END
+function p(q) { return +q }
+function np(q) { return +q * 2 }
+{ k[NR] = $1 }
+END {
+	s = "10"; print (s < 9), (+s < 9); n = +s; print (n < 9)
+	print +"3abc", +"007", +"", +" 12 ", -+"5x", +-"5x", +"1e3", +(-0)
+	print p("7z"), (p("12") < 9), np(4) + 0, (+$0 == 0)
+	for (i = 1; i <= 3; i++) for (j = i + 1; j <= 3; j++)
+		if (+k[j] < +k[i]) { t = k[i]; k[i] = k[j]; k[j] = t }
+	print k[1], k[2], k[3], +k[3] + +k[2]
+}
+END
+stdin<<END
+10x
+2
+1
+END
+out<<END
+1 0
+0
+3 7 0 12 -5 -5 1000 0
+7 0 8 1
+1 2 10x 12
+END
+
 === compound-assignments
 prog: BEGIN { x = 7; x += 3; print x; x -= 4; print x; x *= 2.5; print x; x /= 4; print x; x %= 2; print x; x ^= 2; print x; y ^= 0; print y }
 out<<END

@@ -213,6 +213,70 @@ prog: function f(i) { x = $i++; return x " " i } { print f(1) }
 stdin: 5 6
 out: 5 2
 
+# $f[i] of a global array is the field $(f[i]) as a value and a target, and
+# $f[i]++ increments that field as $x++ does (deliberately: a parse error
+# before). A parameter's $a[i]++ stays $(a[i]++), as $p++ is $(p++).
+=== dollar-global-array-element-is-a-field
+prog<<EOF
+function g(a) { x = $a[1]++; return x " " a[1] }
+function h() { return $f[1] }
+{
+	f[1] = 2; f["k"] = 3
+	print $f[1], $f["k"], $f [1] $f[1], h()
+	$f[1] = "x"; print
+	$f[1]++; n = $f["k"]++; print n, $0
+	$f[1] += 10; print $f[1], NF
+	getline $f[1] < "data"; print
+	print g(f)
+}
+EOF
+file data: in
+stdin: a 5 7
+out<<EOF
+5 7 55 5
+a x 7
+7 a 1 8
+11 3
+a in 8
+in 3
+EOF
+
+=== dollar-array-element-of-a-scalar-is-an-error
+prog: { f = 1; print $f[1] }
+stdin: a
+err~: ^PROG: can't assign to f; it's an array name\.\n
+status: 2
+
+# What precedes /= decides it: after an operand it divides and assigns,
+# wherever an operand is expected it begins a regular expression
+# (deliberately: /=/ used to be the operator, and a parse error).
+=== slash-equals-after-an-operand-divides
+prog: { x = 9; x /= 3; a[1] = 8; a[1] /= 4; $NF /= 2; $(1) /= 2; NF /= 1; i = 1; $i /= 1; print x, a[1], $0 }
+stdin: 4 6
+out: 3 2 2 3
+
+=== slash-equals-elsewhere-begins-a-regex
+prog<<EOF
+/=1/ { print "pattern", $0 }
+$0 ~ /=/ { n = split($0, p, /=/); print n, p[1], p[2] }
+!/=/ { print "none", $0 }
+{ s = $0; print sub(/=/, ":", s), gsub(/==*/, "-"), match(s, /=|:/), s, $0 }
+EOF
+stdin<<EOF
+k=1
+j==2
+x
+EOF
+out<<EOF
+pattern k=1
+2 k 1
+1 1 2 k:1 k-1
+3 j 
+1 1 2 j:=2 j-2
+none x
+0 0 0 x x
+EOF
+
 === pattern-on-its-own-line-prints
 prog<<EOF
 $1 == "b"

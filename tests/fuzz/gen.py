@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Random-program fuzzer: composes AWK programs from the grammar's constructs
-# (patterns, actions, every operator, builtins, arrays, functions, getline,
-# printf, regex literals and dynamic regexes, field and NF assignments) with
+# (patterns, actions, every operator with unary plus, builtins with length
+# of an array, arrays, $A[i], functions, getline, printf, regex literals
+# with /=/ and dynamic regexes, field and NF assignments) with
 # odd values (NaN, inf, huge and negative numbers, binary bytes) and random
 # input, runs them under both builds, and keeps every run that dies by a
 # signal, prints a sanitizer report, exits with an unexpected status, or
@@ -26,7 +27,7 @@ STRS = ['""', '"a"', '"abc"', '" a b "', '"3x"', '"1e3"', '" 12 "', '"-0"',
 REGEXES = ["/a/", "/^a/", "/a$/", "/a*/", "/(a|b)+/", "/[a-c]/", "/[^ ]+/",
            "/./", "/^$/", "/x|/", "/()/", "/[[]/", "/\\./", "/a?b+c*/",
            "/(((a)))/", "/[\\/]/", "/\\//", "/[]a]/", "/b*/", "/$/",
-           "/[[:alpha:]]/", "/\\(/", "/a{2,3}/", "/[a-]/"]
+           "/[[:alpha:]]/", "/\\(/", "/a{2,3}/", "/[a-]/", "/=/", "/=+/", "/a=b/"]
 DYNRE = ['"("', '")"', '"["', '"a**"', '"+"', '"?"', '"*a"', '"\\\\"',
          '"[a-"', '"((a)"', '"a||b"', '"(|)"', '"[]"', '"[^]"', '"^*"',
          '"\\\\("', '"x{"', '"[z-a]"']
@@ -78,6 +79,8 @@ class G:
             return "$" + str(self.r.choice([0, 1, 2, 3, 5, 10]))
         if r < 0.8:
             return "$(" + self.expr(d + 1) + ")"
+        if r < 0.9:
+            return "$" + self.ch(ARRS) + "[" + self.expr(d + 1) + "]"
         return "$" + self.ch(["NF", "(NF+1)", "(NF-1)", "1000", "(-1)",
                               "a", "\"2\"", "(log(-1))", "(-log(0))"])
 
@@ -122,6 +125,8 @@ class G:
             f = self.ch(BUILTINS1)
             if f in ("length",) and self.r.random() < 0.3:
                 return "length"
+            if f in ("length",) and self.r.random() < 0.3:
+                return "length(" + self.arrname() + ")"
             if f == "rand":
                 return "rand()"
             if f == "srand" and self.r.random() < 0.3:

@@ -3,7 +3,8 @@
 // the shapes the lean forms take over: arithmetic on numbers, numeric-
 // looking strings, fields and uninitialised values; comparisons; ++ and --;
 // compound assignments; ?: chains; concatenation chains; the string
-// built-ins; calls of every kind. Every loop and every recursion is
+// built-ins; calls of every kind; unary plus, $F[k] (the field of an
+// element), length of an array and /=/ literals. Every loop and every recursion is
 // bounded, so each program ends quickly, and none writes a file or runs a
 // command. The random numbers are our own (splitmix64), so a seed gives
 // the same programs with every compiler and library.
@@ -47,6 +48,9 @@ const char *const globals[] = {"a", "b", "c", "s", "t", "u", "n", "w", "z", "vv"
 const char *const targets[] = {"a", "b", "c", "s", "t", "u", "n"};
 const char *const keys[] = {"1", "2", "\"x\"", "\"1\"", "0", "\"01\"", "\"\"", "1.0", "3"};
 const char *const fields[] = {"$0", "$1", "$2", "$3", "$NF", "NF", "NR", "FNR"};
+// The fields $F[k] names: F holds field numbers and nothing else assigns it.
+const char *const fieldkeys[] = {"1", "2", "\"x\"", "0"};
+const char *const fieldinit = "F[1] = 1; F[2] = 2; F[\"x\"] = 3; F[0] = 0; ";
 const char *const arith[] = {"+", "-", "*", "/", "%", "^"};
 const char *const compares[] = {"<", "<=", "==", "!=", ">", ">="};
 const char *const compounds[] = {"+=", "-=", "*=", "/=", "%=", "^="};
@@ -69,7 +73,8 @@ const Fmt printfs[] = {{"%d\\n", 1}, {"%s %s\\n", 2}, {"%5.2f|%-6s|\\n", 2}, {"%
                        {"%%%d\\n", 1}, {"%5s|%-5d|\\n", 2}, {"<%s>\\n", 1}, {"%.0f %u\\n", 2}};
 // Words of the input lines.
 const char *const words[] = {"1", "2", "3x", "1e1", "0x1A", "abc", "-2.5", "+3", ".5", "12",
-                             "012", "0", "-0", "1e400", "x", "B", "7", "inf", "10", "1e"};
+                             "012", "0", "-0", "1e400", "x", "B", "7", "inf", "10", "1e",
+                             "a=1", "=", "x==y"};
 
 // DEEP and DEEPNUM recurse hundreds of levels with a call inside the
 // arguments of their own, so that the stores of calls grow while an outer
@@ -149,7 +154,7 @@ Str Gen::leaf()
     case 0: case 1: return r.chance(85) ? pick(r, numbers) : paren(Str("-") + pick(r, numbers));
     case 2: case 3: return pick(r, strings);
     case 4: case 5: return scalar();
-    case 6: case 7: return pick(r, fields);
+    case 6: case 7: return r.chance(85) ? Str(pick(r, fields)) : "$F[" + Str(pick(r, fieldkeys)) + "]";
     case 8: return elem();
     default:
         if (loops > 0 && r.chance(50))
@@ -169,6 +174,8 @@ Str Gen::target()
     if (k < 7) {
         if (r.chance(15))
             return "$(length(" + expr(1) + ") % 4)";
+        if (r.chance(15))
+            return "$F[" + Str(pick(r, fieldkeys)) + "]";
         return Str("$") + "0123"[r.below(4)];
     }
     if (k == 7 && r.chance(30))
@@ -205,7 +212,10 @@ Str Gen::cond(int d)
 Str Gen::builtin(int d)
 {
     switch (r.below(12)) {
-    case 0: return "length(" + expr(d) + ")";
+    case 0:
+        if (r.chance(20))
+            return Str("length(") + (r.chance(50) ? "A" : "B") + ")";
+        return "length(" + expr(d) + ")";
     case 1: return r.chance(50) ? "length" : "length()";
     case 2: return "index(" + expr(d) + ", " + expr(d) + ")";
     case 3: return "substr(" + expr(d) + ", " + expr(d) + ")";
@@ -216,8 +226,11 @@ Str Gen::builtin(int d)
         return s + (r.chance(10) ? ", " + expr(d) : Str()) + ")";
     }
     case 7: return "int(" + expr(d) + ")";
-    case 8: return "split(" + expr(d) + ", " + (r.chance(50) ? "A" : "B") +
-                   (r.chance(60) ? Str(", ") + pick(r, seps) : Str()) + ")";
+    case 8:
+        if (r.chance(15))
+            return "split(" + expr(d) + ", " + (r.chance(50) ? "A" : "B") + ", /=+/)";
+        return "split(" + expr(d) + ", " + (r.chance(50) ? "A" : "B") +
+               (r.chance(60) ? Str(", ") + pick(r, seps) : Str()) + ")";
     case 9: {
         static const char *const maths[] = {"sqrt(", "exp(", "log(", "sin(", "cos(", "int("};
         return pick(r, maths) + expr(d) + ")";
@@ -317,6 +330,8 @@ Str Gen::compound(int d)
     case 19: return paren("!" + expr(d));
     case 20: return paren(expr(d) + (r.chance(50) ? " && " : " || ") + expr(d));
     default:
+        if (r.chance(10))
+            return paren(expr(d) + (r.chance(50) ? " ~ /=/" : " !~ /=[0-9]/"));
         if (r.chance(50))
             return paren(expr(d) + " ~ " + pick(r, regexes));
         return paren(Str(pick(r, keys)) + " in " + (r.chance(50) ? "A" : "B"));
@@ -501,7 +516,7 @@ Str Gen::numexpr(int d)
     case 3: return paren(numcond(d - 1) + " ? " + numexpr(d - 1) + " : " + numexpr(d - 1));
     case 4: return paren(numcond(d - 1) + (r.chance(50) ? " && " : " || ") + numcond(d - 1));
     case 5: return paren("!" + numcond(d - 1));
-    case 6: return paren("-" + numexpr(d - 1));
+    case 6: return paren((r.chance(75) ? "-" : "+") + numexpr(d - 1));
     default:
         for (int i = callable - 1; i >= 0; i--)
             if (fns[i].kind == NUM && r.chance(60))
@@ -578,7 +593,7 @@ Str Gen::function(Fn &f)
         s = "function " + n + "(arr, p) { return (p in arr) ? arr[p] : " + expr(1) + " }";
         break;
     case SUM:
-        s = "function " + n + "(arr,   j, q) { for (j in arr) q = q + arr[j]; return q }";
+        s = "function " + n + "(arr,   j, q) { for (j in arr) q = q + arr[j]; return q + length(arr) }";
         break;
     case NUM:
         // Numbers only, and a bounded recursion: the shape that runs on doubles.
@@ -639,6 +654,7 @@ Str Gen::program()
     callable = nf;
     faulty = r.chance(6);
     Str b = block(2 + r.below(6), 3);
+    b.insert(1, Str(" ") + fieldinit);
     if (faulty && r.chance(50))
         b.insert(b.size() - 1, fault() + "; ");
     s += "BEGIN " + b + "\n";
@@ -647,7 +663,9 @@ Str Gen::program()
     inmain = true;
     int nrules = 1 + r.below(3);
     for (int i = 0; i < nrules; i++) {
-        if (r.chance(40))
+        if (r.chance(10))
+            s += r.chance(50) ? "/=/ " : "!/=[0-9]/ ";
+        else if (r.chance(40))
             s += paren(expr(2)) + " ";
         s += block(1 + r.below(5), 3) + "\n";
     }

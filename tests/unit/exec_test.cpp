@@ -182,6 +182,10 @@ TEST(Arith, PowerAndModRules)
 		{POWER, 3, 0, 1}, {POWER, -2, 3, -8}, {POWER, 10, 15, 1e15},
 		{POWER, 1.5, 2, 2.25}, {POWER, 2, 0.5, std::sqrt(2.0)},
 		{MOD, -7, 3, -1}, {MOD, 7, -3, 1}, {MOD, 5.5, 2, 1.5}, {MOD, 7.5, 2, 1.5},
+		// the exact remainder, also where the quotient passes 2^53
+		{MOD, 1152921504606846976.0, 10, 6}, {MOD, 1e17, 7, 5}, {MOD, -1e17, 7, -5},
+		{MOD, 1e17, -7, 5}, {MOD, 1e300, 7, 1}, {MOD, 10, 0.1, 0.09999999999999945},
+		{MOD, 2251799813685248.5, 3, 2.5}, {MOD, -2251799813685248.5, 3, -2.5},
 		{ADD, 0.1, 0.2, 0.1 + 0.2}, {MINUS, 1, 3, -2}, {MULT, 3, -4, -12},
 		{DIVIDE, 1, 4, 0.25},
 	};
@@ -189,6 +193,11 @@ TEST(Arith, PowerAndModRules)
 		EXPECT_DOUBLE_EQ(fval(mkop2(c.kind, num(c.l), num(c.r))), c.want)
 			<< tokenname(c.kind) << " " << c.l << " " << c.r;
 	EXPECT_EQ(fval(mkop1(UMINUS, num(4))), -4);
+	EXPECT_EQ(fval(mkop1(UPLUS, num(4))), 4);
+	// A zero remainder is +0 on both roads (whole and fractional).
+	EXPECT_FALSE(std::signbit(fval(mkop2(MOD, num(-4), num(2)))));
+	EXPECT_FALSE(std::signbit(fval(mkop2(MOD, num(-4.5), num(0.5)))));
+	EXPECT_FALSE(std::signbit(fval(mkop2(MOD, num(-0.0), num(3)))));
 }
 
 TEST(Arith, HugeWholeExponentIsNotTruncated)

@@ -141,11 +141,19 @@ TEST(Grammar, Groupings)
 		{ "x = $ i++", "ASSIGN(x,INDIRECT(POSTINCR(i)))" },
 		{ "x = $-1", "ASSIGN(x,INDIRECT(UMINUS(1)))" },
 		{ "x = $NF", "ASSIGN(x,INDIRECT(VARNF(NF)))" },
+		// $f[i] of a global array is $(f[i]), and its ++ the field's
+		// (deliberately: a parse error before)
+		{ "x = $f[1]", "ASSIGN(x,INDIRECT(ARRAY(f,1)))" },
+		{ "x = $f [1, 2]", "ASSIGN(x,INDIRECT(ARRAY(f,[1, 2])))" },
+		{ "$f[i] = $f[j]++", "ASSIGN(INDIRECT(ARRAY(f,i)),POSTINCR(INDIRECT(ARRAY(f,j))))" },
+		{ "x = $f[1]^2", "ASSIGN(x,POWER(INDIRECT(ARRAY(f,1)),2))" },
 		// unary operators below ^, ^ to the right
 		{ "x = -2^2", "ASSIGN(x,UMINUS(POWER(2,2)))" },
 		{ "x = !x^2", "ASSIGN(x,NOT(NE(POWER(x,2),null)))" },
 		{ "x = 2^3^2", "ASSIGN(x,POWER(2,POWER(3,2)))" },
-		{ "x = +y", "ASSIGN(x,y)" },
+		// unary plus converts (deliberately: it was the operand itself)
+		{ "x = +y", "ASSIGN(x,UPLUS(y))" },
+		{ "x = -+y^2", "ASSIGN(x,UMINUS(UPLUS(POWER(y,2))))" },
 		{ "x = a+++b", "ASSIGN(x,ADD(POSTINCR(a),b))" },
 		{ "x = y = z", "ASSIGN(x,ASSIGN(y,z))" },
 		{ "x += y -= 2", "ADDEQ(x,SUBEQ(y,2))" },
@@ -173,6 +181,13 @@ TEST(Grammar, Groupings)
 		{ "x = y ~ /re/ \"s\"", "ASSIGN(x,CAT(MATCH(0,y,fa),\"s\"))" },
 		{ "x = y ~ !/re/", "ASSIGN(x,MATCH(1,y,NOT(NE(MATCH(0,$0,fa),null))))" },
 		{ "x = /re/", "ASSIGN(x,MATCH(0,$0,fa))" },
+		// /= opens a literal where an operand is expected (deliberately:
+		// it was always the operator)
+		{ "x = y ~ /=/", "ASSIGN(x,MATCH(0,y,fa))" },
+		{ "split(s, h, /=+/)", "SPLIT(s,h,fa,REGEXPR)" },
+		{ "x = !/=/", "ASSIGN(x,NOT(NE(MATCH(0,$0,fa),null)))" },
+		{ "x /= 2", "DIVEQ(x,2)" },
+		{ "$(i) /= y /= 2", "DIVEQ(INDIRECT(i),DIVEQ(y,2))" },
 		{ "x = match(s, /re/)", "ASSIGN(x,MATCHFCN(0,s,fa))" },
 		{ "x = match(s, \"re\")", "ASSIGN(x,MATCHFCN(0,s,fa))" },
 		{ "x = match(s, r)", "ASSIGN(x,MATCHFCN(1,s,r))" },
@@ -240,6 +255,8 @@ TEST(Grammar, ItemsAndProgram)
 		{ "/a/,/b/\n/c/,/d/", "PROGRAM(-,[PASTAT2(NE(MATCH(0,$0,fa),null),NE(MATCH(0,$0,fa),null),PRINT($0,-),0), "
 				     "PASTAT2(NE(MATCH(0,$0,fa),null),NE(MATCH(0,$0,fa),null),PRINT($0,-),1)],-)" },
 		{ "NR==1, NR==3 { print }", "PROGRAM(-,PASTAT2(EQ(NR,1),EQ(NR,3),PRINT($0,-,-),0),-)" },
+		{ "/=1/\n/=/ { x /= 2 }", "PROGRAM(-,[PASTAT(NE(MATCH(0,$0,fa),null),PRINT($0,-)), "
+					 "PASTAT(NE(MATCH(0,$0,fa),null),DIVEQ(x,2))],-)" },
 		{ "$1 > 0\n{ n++ }", "PROGRAM(-,[PASTAT(GT(INDIRECT(1),0),PRINT($0,-)), PASTAT(-,POSTINCR(n))],-)" },
 		{ "x { print } y", "PROGRAM(-,[PASTAT(NE(x,null),PRINT($0,-,-)), PASTAT(NE(y,null),PRINT($0,-))],-)" },
 		{ "\n;\n{}\n", "PROGRAM(-,PASTAT(-,-),-)" },

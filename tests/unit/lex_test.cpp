@@ -59,8 +59,21 @@ TEST(Lex, TokenSequences)
 		{ "f (x)", "VAR '(' VAR ')'" },
 		{ "f(x)", "CALL '(' VAR ')'" },
 		{ "length(x) length", "BLTIN '(' VAR ')' BLTIN" },
+		// What precedes decides /=: after an operand it divides and
+		// assigns, anywhere else it is the / that opens a regular
+		// expression (deliberately: /=/ used to read as the operator).
+		// Without a parser to call regexnext the = then lexes alone.
 		{ "x /= 2", "VAR ASGNOP NUMBER" },
-		{ "/=/", "ASGNOP '/'" },
+		{ "/=/", "'/' ASGNOP '/'" },
+		{ "a[1] /= 2; $(i) /= 2", "VAR '[' NUMBER ']' ASGNOP NUMBER ';' INDIRECT '(' VAR ')' ASGNOP NUMBER" },
+		{ "$NF /= 2; NF /= 2; $x /= 2", "INDIRECT '(' VARNF ')' ASGNOP NUMBER ';' VARNF ASGNOP NUMBER ';' IVAR ASGNOP NUMBER" },
+		{ "x++ /= 2", "VAR INCR ASGNOP NUMBER" },
+		{ "~ /=", "MATCHOP '/' ASGNOP" },
+		{ ", /=", "',' '/' ASGNOP" },
+		{ "( /=", "'(' '/' ASGNOP" },
+		{ "x\n/=", "VAR NL '/' ASGNOP" },
+		{ "} /=", "';' '}' '/' ASGNOP" },
+		{ "$x[1]", "IVAR '[' NUMBER ']'" },
 		{ "a # comment ( [\nb", "VAR NL VAR" },
 		{ "a \\\nb", "VAR VAR" },
 		{ "a \\\r\nb", "VAR VAR" },
@@ -118,7 +131,7 @@ TEST(Lex, TokenValues)
 {
 	struct { const char *text; int kind; intptr_t val; } cases[] = {
 		{ "+=", ASGNOP, ADDEQ }, { "^=", ASGNOP, POWEQ }, { "**=", ASGNOP, POWEQ },
-		{ "=", ASGNOP, ASSIGN }, { "%=", ASGNOP, MODEQ }, { "/=", ASGNOP, DIVEQ },
+		{ "=", ASGNOP, ASSIGN }, { "%=", ASGNOP, MODEQ },
 		{ "~", MATCHOP, MATCH }, { "!~", MATCHOP, NOTMATCH },
 		{ ">>", APPEND, APPEND }, { "<", LT, LT }, { "!=", NE, NE },
 		{ "|", '|', '|' }, { "**", POWER, '*' }, { "^", POWER, '^' },
@@ -130,6 +143,11 @@ TEST(Lex, TokenValues)
 		EXPECT_EQ(yylex(), c.kind) << c.text;
 		EXPECT_EQ(tokval.i, c.val) << c.text;
 	}
+	// /= is the operator only after an operand.
+	frontsetup("x /=");
+	yylex();
+	EXPECT_EQ(yylex(), ASGNOP);
+	EXPECT_EQ(tokval.i, DIVEQ);
 }
 
 TEST(Lex, ConstantsAreSharedCellsApartFromVariables)

@@ -13,7 +13,8 @@ TEST(Node, TokenNames)
 	EXPECT_STREQ(tokenname(INDIRECT), "INDIRECT");
 	EXPECT_STREQ(tokenname(LASTTOKEN), "LASTTOKEN");
 	EXPECT_STREQ(tokenname(59), "token 59");
-	EXPECT_STREQ(tokenname(350), "token 350");
+	EXPECT_STREQ(tokenname(UPLUS), "UPLUS");
+	EXPECT_STREQ(tokenname(351), "token 351");
 	EXPECT_STREQ(tokenname(0), "token 0");
 }
 
