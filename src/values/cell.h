@@ -41,6 +41,7 @@ struct Cell {
 
 struct DenseRun;
 struct TextBlock;
+struct IndexSlot;
 
 // A table's order is that of its buckets: upward, each chain newest first.
 // Elements named 1, 2, 3 ... made in that order (split, a[NR]) are kept in
@@ -58,7 +59,7 @@ struct Symtab {
 	int nruns;
 	DenseRun **runs;
 	TextBlock *text;    // the texts of elements filled in place (split)
-	Cell **index;       // 16-bit build: names to cells, once chains grow long
+	IndexSlot *index;   // names to cells, once a chain has grown long (symindex.cpp)
 	int icap;
 };
 
