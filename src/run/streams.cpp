@@ -204,13 +204,18 @@ FILE *openstream(int mode, const char *name)
 	return fh;
 }
 
-FILE *outstream(int mode, Node *target)
+FILE *outnamed(int mode, const char *name)
 {
-	Cell *x = evalnode(target);
-	const char *name = strval(x);
 	FILE *fh = openstream(mode, name);
 	if (!fh)
 		fatal("can't open file %s", name);
+	return fh;
+}
+
+FILE *outstream(int mode, Node *target)
+{
+	Cell *x = evalnode(target);
+	FILE *fh = outnamed(mode, strval(x));
 	tempfree(x);
 	return fh;
 }
@@ -227,16 +232,6 @@ const char *streamname(FILE *fh)
 	if (fh == stderr)
 		return stderrname;
 	return "???";
-}
-
-bool streamopen(FILE *fh)
-{
-	if (isstd(fh))
-		return true;
-	for (Stream &s : streamtab)
-		if (s.handle && s.handle == fh)
-			return true;
-	return false;
 }
 
 bool closename(const char *name)

@@ -21,6 +21,9 @@ extern Stream streamtab[NSTREAMS];
 
 FILE *openstream(int mode, const char *name);
 FILE *outstream(int mode, Node *target);
+// The output stream of this name, opened when it is not open; a failure is
+// the fatal "can't open file".
+FILE *outnamed(int mode, const char *name);
 const char *streamname(FILE *fh);
 void closeallstreams();
 // Empty the table but for the three standard entries (start of a run).
@@ -28,9 +31,6 @@ void initstreams();
 // Close every entry named name; returns false when a close failed.
 // Warns about a stream found in error.
 bool closename(const char *name);
-// Is fh still held by an entry? A stream can be closed while an operand
-// of the print writing to it is evaluated.
-bool streamopen(FILE *fh);
 
 // The writes of print, without a lock per call: the interpreter has one
 // thread. Plain stdio where the C library has no unlocked forms.

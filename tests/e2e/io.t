@@ -43,6 +43,32 @@ END
 prog: BEGIN { print "a" > "f"; print "b" > "f"; close("f"); print "z" > "f" }
 expect f: z
 
+# A function called by an operand closes the destination and opens
+# another file, which could take the freed entry: the line goes where the
+# program says, into A opened anew (truncated, as any print after the
+# close would), never partly into B. printf chooses after its arguments
+# too.
+=== print-whose-operand-closes-the-destination
+prog<<END
+function f(n) { close(n); print "from-f" > "B"; return "y" }
+BEGIN {
+	print "first" > "A"; print "p", f("A") > "A"
+	printf "first\n" > "C"; printf "%s %s\n", "q", f("C") > "C"
+}
+END
+expect A: p y
+expect B<<END
+from-f
+from-f
+END
+expect C: q y
+
+# The destination is still evaluated before the operands.
+=== print-destination-is-evaluated-first
+prog: BEGIN { i = 1; print i++, i > ("f" i); print "also" > ("f" i) }
+expect f1: 1 2
+expect f2: also
+
 === redirected-print-is-flushed-at-once
 prog: BEGIN { print "l1" > "f"; getline x < "f"; print x }
 out: l1
