@@ -191,6 +191,11 @@ double numprefix(const char *s, const char **end);
 bool isassign(const char *s);
 void cmdassign(char *s);
 
+// A width or precision beyond this, in printf or in a conversion through
+// CONVFMT, is a fatal error: the text could not be produced in reasonable
+// time or held in an int-sized buffer.
+constexpr long MAXWIDTH = 1L << 24;
+
 // Number to text by the cell rules: "%.30g" for integral values, otherwise
 // fmt (CONVFMT) made safe. Returns a new owned string.
 char *numtostr(double d, const char *fmt);
