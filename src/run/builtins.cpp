@@ -115,6 +115,7 @@ Cell *builtin(Node **a, int)
 		// Surplus arguments are neither evaluated nor reported here.
 		return caseop(x, code);
 	case B_FFLUSH: u = fflushop(x); break;
+	case B_CLOSE: u = closename(getsval(x)); break;
 	default: fatal("illegal function type %d", code);
 	}
 	tempfree(x);

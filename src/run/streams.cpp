@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "front/node.h"
 #include "main/diag.h"
+#include "run/core.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "run/streams.h"
@@ -31,9 +33,25 @@ static void clearentry(Stream &s)
 	s = Stream{};
 }
 
-// Close one entry's stream; -1 on failure. A standard stream stays open
-// for the rest of the run: closing stdout or stderr flushes it and makes
-// later writes to it fail, so they are reported instead of lost.
+// What a command's wait status gives close: its exit status, or 256 + n
+// for a command ended by signal n; -1 when it could not be waited for.
+static int exitvalue(int st)
+{
+	if (st == -1)
+		return -1;
+	if (WIFEXITED(st))
+		return WEXITSTATUS(st);
+	if (WIFSIGNALED(st))
+		return 256 + WTERMSIG(st);
+	return -1;
+}
+
+// Close one entry's stream: 0, or -1 on failure; for a pipe, what its
+// command's end gives (exitvalue). A standard stream stays open for the
+// rest of the run: closing stdout or stderr flushes it and makes later
+// writes to it fail, so they are reported instead of lost. A command that
+// cannot be started at close (pipes emulated) is the fatal error real
+// pipes give when it cannot be started at the open.
 static int closeone(Stream &s)
 {
 	FILE *fh = s.handle;
@@ -50,8 +68,12 @@ static int closeone(Stream &s)
 	}
 	// Standard output is not flushed here: what the program printed since
 	// the command started follows what the command writes.
-	if (s.mode == '|' || s.mode == LE)
-		return pipeclose(fh, s.mode);
+	if (s.mode == '|' || s.mode == LE) {
+		int st = pipeclose(fh, s.mode);
+		if (st == PIPE_NOSTART)
+			fatal("can't open file %s", s.name);
+		return exitvalue(st);
+	}
 	return fclose(fh) == EOF ? -1 : 0;
 }
 
@@ -234,29 +256,32 @@ const char *streamname(FILE *fh)
 	return "???";
 }
 
-bool closename(const char *name)
+int closename(const char *name)
 {
-	bool ok = true;
+	int v = -1;
+	bool found = false;
 	for (Stream &s : streamtab) {
 		if (!s.handle || strcmp(s.name, name) != 0)
 			continue;
 		if (ferror(s.handle))
 			warning("i/o error occurred on %s", name);
-		if (closeone(s) == -1) {
+		int r = closeone(s);
+		if (r == -1)
 			warning("i/o error occurred closing %s", name);
-			ok = false;
-		}
+		if (!found || v == 0)
+			v = r;
+		found = true;
 		clearentry(s);
 	}
-	return ok;
+	return v;
 }
 
 Cell *closestream(Node **a, int)
 {
 	Cell *x = evalnode(a[0]);
-	closename(getsval(x));
+	int v = closename(getsval(x));
 	tempfree(x);
-	return truecell;
+	return numtemp(v);
 }
 
 // The standard streams are flushed first, so that what the program wrote

@@ -28,9 +28,11 @@ const char *streamname(FILE *fh);
 void closeallstreams();
 // Empty the table but for the three standard entries (start of a run).
 void initstreams();
-// Close every entry named name; returns false when a close failed.
-// Warns about a stream found in error.
-bool closename(const char *name);
+// Close every entry named name. Its value is what close gives: -1 when no
+// entry has that name; else that of the first entry closed (0, -1 for a
+// failure, a command's exit status, 256 + n for a signal n), or of a
+// later one when the first gave 0. Warns about a stream found in error.
+int closename(const char *name);
 
 // The writes of print, without a lock per call: the interpreter has one
 // thread. Plain stdio where the C library has no unlocked forms.
@@ -75,5 +77,10 @@ inline void flushstdout() { fflush(stdout); }
 // Command pipes: every pipe is opened and closed through these two, so an
 // emulation on a system without pipes replaces only them. mode is '|'
 // (the command reads what is written) or LE (the program reads its output).
+// pipeclose gives the command's wait status, -1 on a failure, or
+// PIPE_NOSTART when the command could not be started: only an emulation
+// that starts output commands at close meets that, and it is the fatal
+// error real pipes give at the open.
+constexpr int PIPE_NOSTART = -2;
 FILE *pipeopen(const char *cmd, int mode);
 int pipeclose(FILE *fh, int mode);

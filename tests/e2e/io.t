@@ -54,9 +54,11 @@ function f(n) { close(n); print "from-f" > "B"; return "y" }
 BEGIN {
 	print "first" > "A"; print "p", f("A") > "A"
 	printf "first\n" > "C"; printf "%s %s\n", "q", f("C") > "C"
+	print "d" > "D"; print "x", close("D") > "D"
 }
 END
 expect A: p y
+expect D: x 0
 expect B<<END
 from-f
 from-f
@@ -266,8 +268,8 @@ prog: BEGIN { "echo x y z" | getline; print NF, $2, NR }
 out: 3 y 0
 
 === close-of-anything-is-quiet
-# close is a statement: a name never opened, a failed command and a
-# finished pipe all close without a word.
+# A name never opened, a failed command and a finished pipe all close
+# without a word.
 prog<<END
 BEGIN {
 	close("never opened")
@@ -280,6 +282,35 @@ END
 out<<END
 y
 after
+END
+
+# close has a value (deliberate: it was always 1 and only a statement):
+# 0 for a stream closed, -1 for a name with no stream open, a command's
+# exit status, 256 + n for a command ended by signal n. The same under the
+# pipe emulation, where an input command has ended before it is read.
+# Without a parenthesis, close is the statement, with the whole expression
+# as the name.
+=== close-gives-the-stream-s-end
+prog<<END
+BEGIN {
+	print "x" > "f"; a = close("f"); b = close("f")
+	getline y < "f"; c = close ("f")
+	print a, b, c, close("never opened")
+	print "y" | "cat >/dev/null; exit 3"; print close("cat >/dev/null; exit 3")
+	"echo z; exit 4" | getline; print $0, close("echo z; exit 4")
+	"kill -9 $$" | getline; print close("kill -9 $$")
+	print "w" | "cat"; close "c" "at"; print "after"
+	print "v" > "g"; print close("g") + close("g")
+}
+END
+out<<END
+0 -1 0 -1
+3
+z 4
+265
+w
+after
+-1
 END
 
 === command-reopens-after-close
