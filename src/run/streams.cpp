@@ -1,7 +1,8 @@
 // The stream table: every stream the program names (files, commands, and
 // the standard streams as /dev/stdin, /dev/stdout, /dev/stderr), opened on
-// first use and kept until close or the end of the run. Twenty entries,
-// searched in order by name; output and input of one name are two entries.
+// first use and kept until close or the end of the run. Twenty entries in
+// the 16-bit build, as many as there are descriptors in krell32, searched
+// in order by name; output and input of one name are two entries.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +12,15 @@
 #include <unistd.h>
 #include "front/node.h"
 #include "main/diag.h"
+#include "main/platform.h"
 #include "run/core.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "run/streams.h"
 #include "values/cell.h"
 
-Stream streamtab[NSTREAMS];
+static Stream firsttab[NSTREAMS];
+StreamTable streamtab = {firsttab, NSTREAMS};
 
 static char stdinname[] = "/dev/stdin";
 static char stdoutname[] = "/dev/stdout";
@@ -186,36 +189,62 @@ static FILE *opennamed(int mode, const char *name)
 // The entry the last search found: a loop of getline < file or print >
 // file names the same stream on every call. An entry is made only when no
 // other matches, so a name and mode match at most one entry.
-static Stream *lastfound;
+static int lastfound = -1;
+
+// A free entry, the table grown by half when it has none and may grow;
+// none when it is full.
+static Stream *freeentry()
+{
+	for (Stream &s : streamtab)
+		if (!s.handle)
+			return &s;
+	int n = streamtab.n;
+	if (n >= plat::maxstreams)
+		return nullptr;
+	int nn = n + n / 2 < plat::maxstreams ? n + n / 2 : plat::maxstreams;
+	Stream *v = (Stream *)malloc(sizeof(Stream) * (size_t)nn);
+	if (v == nullptr)
+		fatal("out of memory for %d streams", nn);
+	memcpy(v, streamtab.v, sizeof(Stream) * (size_t)n);
+	for (int i = n; i < nn; i++)
+		v[i] = Stream{};
+	if (streamtab.v != firsttab)
+		free(streamtab.v);
+	streamtab = StreamTable{v, nn};
+	return &v[n];
+}
+
+// Out of descriptors is the full table of the 16-bit build.
+static bool toomany(int err) { return err == EMFILE || err == ENFILE; }
 
 FILE *openstream(int mode, const char *name)
 {
 	if (*name == '\0')
 		fatal("null file name in print or getline");
-	Stream *c = lastfound;
-	if (c && c->handle && c->mode == mode && strcmp(c->name, name) == 0)
-		return c->handle;
+	if (lastfound >= 0) {
+		Stream &c = streamtab[lastfound];
+		if (c.handle && c.mode == mode && strcmp(c.name, name) == 0)
+			return c.handle;
+	}
 	for (Stream &s : streamtab)
 		if (s.handle && strcmp(s.name, name) == 0
 		    && (s.mode == mode || (mode == APPEND && s.mode == GT) || mode == B_FFLUSH)) {
-			lastfound = &s;
+			lastfound = (int)(&s - streamtab.v);
 			return s.handle;
 		}
 	if (mode == B_FFLUSH)
 		return nullptr;
-	Stream *e = nullptr;
-	for (Stream &s : streamtab)
-		if (!s.handle) {
-			e = &s;
-			break;
-		}
+	Stream *e = freeentry();
 	if (!e)
 		fatal("%s makes too many open files", name);
 	fflush(stdout);   // output so far precedes anything the new stream causes
 	FILE *fh = nullptr;
 	char *stdname = stdentry(mode, name, &fh);
+	errno = 0;
 	if (!stdname)
 		fh = opennamed(mode, name);
+	if (!fh && toomany(errno))
+		fatal("%s makes too many open files", name);
 	if (!fh)
 		return nullptr;
 	e->handle = fh;
@@ -282,6 +311,16 @@ Cell *closestream(Node **a, int)
 	int v = closename(getsval(x));
 	tempfree(x);
 	return numtemp(v);
+}
+
+int flushall()
+{
+	int r = fflush(stdout) == EOF ? -1 : 0;
+	for (Stream &s : streamtab)
+		if (s.handle && (s.mode == GT || s.mode == '|') && s.handle != stdout
+		    && fflush(s.handle) == EOF)
+			r = -1;
+	return r;
 }
 
 // The standard streams are flushed first, so that what the program wrote

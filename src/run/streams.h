@@ -16,8 +16,18 @@ struct Stream {
 
 struct Node;
 
+// The table starts with NSTREAMS entries. The 16-bit build keeps those;
+// krell32's grows while the process may open more descriptors, so a
+// program can write to hundreds of files at once.
 constexpr int NSTREAMS = 20;
-extern Stream streamtab[NSTREAMS];
+struct StreamTable {
+	Stream *v;
+	int n;
+	Stream *begin() const { return v; }
+	Stream *end() const { return v + n; }
+	Stream &operator[](int i) const { return v[i]; }
+};
+extern StreamTable streamtab;
 
 FILE *openstream(int mode, const char *name);
 FILE *outstream(int mode, Node *target);
@@ -26,6 +36,9 @@ FILE *outstream(int mode, Node *target);
 FILE *outnamed(int mode, const char *name);
 const char *streamname(FILE *fh);
 void closeallstreams();
+// Flush standard output and every output file and pipe: 0, or -1 when
+// one of them failed.
+int flushall();
 // Empty the table but for the three standard entries (start of a run).
 void initstreams();
 // Close every entry named name. Its value is what close gives: -1 when no

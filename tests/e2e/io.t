@@ -87,7 +87,11 @@ BEGIN {
 END
 out: a b
 
+# The 16-bit build's table holds 20 streams, the standard three among
+# them; krell32 takes as many as the process may open (it stopped at 17
+# too: deliberate).
 === seventeen-files-open-together-the-eighteenth-is-fatal
+builds: krell
 prog: BEGIN { for (i = 1; i <= 17; i++) print i > ("f" i); print "x" > "f18" }
 err<<END
 PROG: f18 makes too many open files
@@ -96,6 +100,32 @@ END
 status: 2
 expect f1: 1
 expect f17: 17
+
+=== krell32-writes-hundreds-of-files-at-once
+builds: krell32
+prog<<END
+BEGIN { for (k = 1; k <= 2; k++) for (i = 1; i <= 600; i++) print i, i > (i ".txt") }
+END {
+	for (i = 1; i <= 600; i++) {
+		close(i ".txt")
+		while ((getline l < (i ".txt")) > 0) n += (l == i " " i)
+	}
+	print n
+}
+END
+timeout: 30
+out: 1200
+
+# Past the descriptor limit the open is the fatal error of a full table.
+=== krell32-out-of-descriptors-makes-too-many-open-files
+builds: krell32
+prog<<END
+BEGIN {
+	"readlink /proc/$PPID/exe" | getline exe
+	system("ulimit -n 40; " exe " 'BEGIN { for (i = 1; i <= 100; i++) print i > (\"g\" i) }' 2>&1; echo status $?")
+}
+END
+out~: ^\S+: g[0-9]+ makes too many open files\n source line number 1\nstatus 2\n$
 
 === close-frees-an-entry-for-the-next-file
 prog: BEGIN { for (i = 1; i <= 17; i++) print i > ("f" i); close("f1"); print "x" > "f18"; print "ok" }
