@@ -13,6 +13,7 @@
 #include "front/node.h"
 #include "main/diag.h"
 #include "main/platform.h"
+#include "records/records.h"
 #include "run/core.h"
 #include "run/handlers.h"
 #include "run/run.h"
@@ -88,9 +89,9 @@ void initstreams()
 				closeone(s);
 			clearentry(s);
 		}
-	streamtab[0] = Stream{stdin, stdinname, LT, nullptr};
-	streamtab[1] = Stream{stdout, stdoutname, GT, nullptr};
-	streamtab[2] = Stream{stderr, stderrname, GT, nullptr};
+	streamtab[0] = Stream{stdin, stdinname, LT, nullptr, 0, false};
+	streamtab[1] = Stream{stdout, stdoutname, GT, nullptr, 0, false};
+	streamtab[2] = Stream{stderr, stderrname, GT, nullptr, 0, false};
 }
 
 // A standard descriptor the interpreter was started without is put on
@@ -311,6 +312,23 @@ Cell *closestream(Node **a, int)
 	int v = closename(getsval(x));
 	tempfree(x);
 	return numtemp(v);
+}
+
+void streamread(FILE *fh)
+{
+	Stream *e = nullptr;
+	if (lastfound >= 0 && streamtab[lastfound].handle == fh)
+		e = &streamtab[lastfound];
+	for (int i = 0; e == nullptr && i < streamtab.n; i++)
+		if (streamtab[i].handle == fh)
+			e = &streamtab[i];
+	if (e == nullptr)
+		return;
+	e->nread++;
+	if (readnul && !e->nulseen) {
+		e->nulseen = true;
+		nulwarning(e->nread, e->mode == LE ? "command" : "file", e->name);
+	}
 }
 
 int flushall()

@@ -12,6 +12,8 @@ struct Stream {
 	char *name;     // the name the program used
 	int mode;       // GT (written or appended), LT, '|' (output pipe), LE (input pipe)
 	char *buf;      // the stdio buffer of a file read by getline (owned), or none
+	double nread;   // records getline has read from it
+	bool nulseen;   // one of them held a NUL byte, and that was reported
 };
 
 struct Node;
@@ -36,6 +38,9 @@ FILE *outstream(int mode, Node *target);
 FILE *outnamed(int mode, const char *name);
 const char *streamname(FILE *fh);
 void closeallstreams();
+// getline read a record from fh: counted, and the first with a NUL byte
+// in it (readnul) reported.
+void streamread(FILE *fh);
 // Flush standard output and every output file and pipe: 0, or -1 when
 // one of them failed.
 int flushall();
