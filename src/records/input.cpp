@@ -134,7 +134,7 @@ static void openinput()
 	if (strcmp(file, "-") == 0) {
 		useinput(stdin, stdinbuf, sizeof stdinbuf);
 	} else {
-		FILE *fh = fopen(file, "r");
+		FILE *fh = fopen(file, "re");   // "e": commands started meanwhile do not inherit it
 		if (fh && isdirectory(fh)) {
 			fclose(fh);
 			fh = nullptr;

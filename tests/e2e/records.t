@@ -445,3 +445,24 @@ first a
 b
 3 |
 END
+
+# The operand being read is opened close-on-exec, as getline's files are:
+# a command started by system or a pipe does not inherit it (it did:
+# the count was 1).
+=== input-file-is-not-handed-to-commands
+prog<<END
+{
+	c = "for f in /proc/$$/fd/*; do readlink $f; done | grep -c 'data[.]in$'"
+	system(c)
+	c | getline n; print n
+	getline l < "data.in"
+	system(c)
+}
+END
+file data.in: x
+operands: data.in
+out<<END
+0
+0
+0
+END
