@@ -30,11 +30,12 @@ struct Dir {
 	std::string file(const char *name) const { return path + "/" + name; }
 };
 
-int freeentries()
+// Entries in use: the table may have grown past NSTREAMS (krell32).
+int usedentries()
 {
 	int n = 0;
 	for (const Stream &s : streamtab)
-		n += s.handle == nullptr;
+		n += s.handle != nullptr;
 	return n;
 }
 
@@ -50,7 +51,7 @@ TEST(Streams, WriteAndAppendShareOneStreamReadIsAnother)
 	ASSERT_NE(r, nullptr);
 	EXPECT_NE(r, w);
 	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), w);  // the first entry of the name
-	EXPECT_EQ(freeentries(), NSTREAMS - 5);
+	EXPECT_EQ(usedentries(), 5);
 	EXPECT_STREQ(streamname(w), f.c_str());
 }
 
@@ -74,7 +75,7 @@ TEST(Streams, LookupOnlyNeverOpens)
 	std::string f = d.file("nosuch");
 	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), nullptr);
 	EXPECT_EQ(contents(f), "<missing>");
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(usedentries(), 3);
 }
 
 TEST(Streams, CloseFreesEveryEntryAndReopenTruncates)
@@ -86,7 +87,7 @@ TEST(Streams, CloseFreesEveryEntryAndReopenTruncates)
 	fflush(w);
 	ASSERT_NE(openstream(LT, f.c_str()), nullptr);
 	EXPECT_EQ(closename(f.c_str()), 0);   // both entries
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(usedentries(), 3);
 	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), nullptr);
 	w = openstream(GT, f.c_str());
 	fputs("z\n", w);
@@ -105,11 +106,11 @@ TEST(Streams, StandardNamesAreTheStandardStreams)
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(openstream(c.mode, c.name), c.want) << c.name;
-	EXPECT_EQ(freeentries(), NSTREAMS - 4);   // only "-" takes an entry
+	EXPECT_EQ(usedentries(), 4);   // only "-" takes an entry
 	EXPECT_STREQ(streamname(stdout), "/dev/stdout");
 	EXPECT_STREQ(streamname(nullptr), "???");
 	EXPECT_EQ(closename("-"), 0);   // stdin itself stays open
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(usedentries(), 3);
 	EXPECT_EQ(ferror(stdin), 0);
 }
 
@@ -120,7 +121,7 @@ TEST(Streams, InputThatCannotBeReadIsNoStream)
 	EXPECT_EQ(openstream(LT, missing.c_str()), nullptr);
 	EXPECT_EQ(openstream(LT, d.path.c_str()), nullptr);   // a directory
 	EXPECT_EQ(openstream(GT, d.path.c_str()), nullptr);
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(usedentries(), 3);
 }
 
 TEST(Streams, ClosingAnOutputPipeWaitsForItsCommand)
