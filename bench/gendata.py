@@ -1,6 +1,7 @@
 # Benchmark inputs, generated deterministically (fixed seeds, no network):
-# a web server log, a CSV of sales, prose and a wide file of 200 numbers a
-# line. The same scale always gives the same bytes, so expected outputs
+# a web server log, a CSV of sales, prose, a wide file of 200 numbers a
+# line, and a log whose first field an outsider chose so that every value
+# has the same hash in the interpreter's tables. The same scale always gives the same bytes, so expected outputs
 # computed once stay valid; bump GENVERSION when a generator changes.
 import os
 import random
@@ -13,8 +14,9 @@ LINES = {
     "csv": 1_100_000,    # about 60 MB
     "prose": 700_000,    # about 50 MB
     "wide": 50_000,      # about 49 MB, 200 fields a line
+    "collide": 1_000_000,  # about 37 MB, 65,536 keys of one hash
 }
-EXT = {"weblog": "log", "csv": "csv", "prose": "txt", "wide": "txt"}
+EXT = {"weblog": "log", "csv": "csv", "prose": "txt", "wide": "txt", "collide": "log"}
 
 
 def path(bdir, kind, scale, small=False):
@@ -182,7 +184,23 @@ def gen_wide(out, n):
         out.write(" ".join(str(rng.randrange(10000)) for _ in range(200)) + "\n")
 
 
-GEN = {"weblog": gen_weblog, "csv": gen_csv, "prose": gen_prose, "wide": gen_wide}
+def gen_collide(out, n):
+    """Lines "KEY status": KEY is 16 blocks of "Aa" or "BB", which add the
+    same to the hash (h = c + 31*h), so all 65,536 keys share one."""
+    rng = random.Random(15)
+    buf = []
+    for i in range(n):
+        k = rng.getrandbits(16)
+        buf.append("".join("BB" if k >> b & 1 else "Aa" for b in range(16))
+                   + (" 200\n" if i % 7 else " 404\n"))
+        if len(buf) == 4096:
+            out.write("".join(buf))
+            buf = []
+    out.write("".join(buf))
+
+
+GEN = {"weblog": gen_weblog, "csv": gen_csv, "prose": gen_prose, "wide": gen_wide,
+       "collide": gen_collide}
 
 
 def ensure(bdir, kind, scale, log):

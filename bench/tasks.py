@@ -113,6 +113,11 @@ def ref_wordfreq(p, _):
     return b"".join(out(n, w) for w, n in c.items())
 
 
+def ref_collide(p, _):
+    c = Counter(l.split()[0] for l in lines(p))
+    return b"".join(out(n, k) for k, n in c.items())
+
+
 def ref_split(p, _):
     n = m = 0
     s = {}
@@ -272,6 +277,11 @@ TASKS = [
     Task("wordfreq", "prose", "{ for (i = 1; i <= NF; i++) c[$i]++ }\n"
          "END { for (w in c) print c[w], w }", ref_wordfreq, sort=True, memory="keys",
          tools=[Tool("sort|uniq -c", "tr ' ' '\\n' < {data} | sort | uniq -c")]),
+    # Every key has the same hash: the table's chains would make each
+    # lookup walk all of them; the index beside them must not.
+    Task("collide-keys", "collide", "{ c[$1]++ }\nEND { for (k in c) print c[k], k }",
+         ref_collide, sort=True, memory="keys",
+         tools=[Tool("sort|uniq -c", "cut -d' ' -f1 {data} | sort | uniq -c")]),
     Task("split", "csv", '{ n += split($0, a, ","); m += split(a[2], d, "-"); s[d[2]] += a[5] }\n'
          "END { for (k in s) print k, s[k]; print n, m }", ref_split, sort=True),
     Task("string-funcs", "weblog",

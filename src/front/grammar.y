@@ -100,6 +100,13 @@ static Node *substop(int kind, Node *re, Node *repl, Node *target)
 	return mkop4(kind, itonp(1), re, repl, target);
 }
 
+// The argument of f(): the record, but fflush() flushes everything, as
+// fflush("") does.
+static Node *emptyarg(int code)
+{
+	return code == B_FFLUSH ? valnode(nullcell, S_CONST) : recordnode();
+}
+
 static Node *implicitprint()
 {
 	return mkstat2(PRINT, recordnode(), nullptr);
@@ -412,7 +419,7 @@ operand
 	| INCR lvalue			{ $$ = mkop1(PREINCR, $2); }
 	| lvalue DECR			{ $$ = mkop1(POSTDECR, $1); }
 	| lvalue INCR			{ $$ = mkop1(POSTINCR, $1); }
-	| BLTIN '(' ')'			{ $$ = mkop2(BLTIN, itonp($1), recordnode()); }
+	| BLTIN '(' ')'			{ $$ = mkop2(BLTIN, itonp($1), emptyarg($1)); }
 	| BLTIN				{ $$ = mkop2(BLTIN, itonp($1), recordnode()); }
 	| BLTIN '(' expr_list ')'	{ $$ = mkop2(BLTIN, itonp($1), $3); }
 	| CALL '(' ')'			{ $$ = mkop2(CALL, valnode($1, S_VAR), nullptr); }

@@ -126,6 +126,25 @@ static int scantoken()
 	return SC_CHAR;
 }
 
+// The next character after any blanks and tabs, all left unread; a run
+// of blanks longer than the push-back can hold is no parenthesis.
+static int peekpastblanks()
+{
+	char blanks[64];
+	int n = 0, c;
+	while ((c = lexgetc()) == ' ' || c == '\t') {
+		if (n == (int)sizeof blanks) {
+			c = ' ';
+			break;
+		}
+		blanks[n++] = (char)c;
+	}
+	lexungetc(c);
+	while (n > 0)
+		lexungetc(blanks[--n]);
+	return c;
+}
+
 static int lookupword(const char *name)
 {
 	if (const Keyword *kw = findkeyword(name)) {
@@ -145,6 +164,15 @@ static int lookupword(const char *name)
 		case BLTIN:
 			if (kw->sub == B_SYSTEM && safemode)
 				syntaxerror("system is unsafe");
+			break;
+		case CLOSE:
+			// close( is the function, which has a value; close without
+			// a parenthesis begins the statement, whose name is all
+			// of the expression after it.
+			if (peekpastblanks() == '(') {
+				tokval.i = B_CLOSE;
+				return BLTIN;
+			}
 			break;
 		}
 		return kw->kind;

@@ -20,6 +20,7 @@ enum TokenKind : int {
 enum : int {
 	B_LENGTH = 1, B_SQRT, B_EXP, B_LOG, B_INT, B_SYSTEM, B_RAND, B_SRAND,
 	B_SIN, B_COS, B_ATAN2, B_TOUPPER, B_TOLOWER, B_FFLUSH,
+	B_CLOSE,   // close( ... ): the function; close alone begins the statement
 };
 
 enum : int { N_VALUE = 1, N_STAT = 2, N_EXPR = 3 };

@@ -50,6 +50,11 @@ constexpr long maxfields = is16 ? INT16_MAX : 1L << 24;
 // buckets.
 inline bool tablegrows(int size) { return !is16 || (long)size * 4 <= 12800; }
 
+// Named streams open at once, the three standard ones among them: the
+// 16-bit build's table has 20 entries; krell32 takes as many as the
+// process may have descriptors.
+constexpr int maxstreams = is16 ? 20 : INT_MAX;
+
 // Positions of one compiled expression: the 16-bit build's record with its
 // position rows had to fit one 64 KB block.
 constexpr int maxpositions = is16 ? 5700 : 250000;

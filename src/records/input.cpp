@@ -24,6 +24,7 @@ static char *file;              // our copy of that operand's name
 static int argno = 1;
 static bool firstcall = true;
 static const fa *filter;        // records not matching it may be passed over
+static bool nulseen;            // a NUL byte was reported for this operand
 
 // Large stdio buffers: the reader searches them a span at a time. Only one
 // operand file is open at once, so one buffer serves them all.
@@ -133,7 +134,7 @@ static void openinput()
 	if (strcmp(file, "-") == 0) {
 		useinput(stdin, stdinbuf, sizeof stdinbuf);
 	} else {
-		FILE *fh = fopen(file, "r");
+		FILE *fh = fopen(file, "re");   // "e": commands started meanwhile do not inherit it
 		if (fh && isdirectory(fh)) {
 			fclose(fh);
 			fh = nullptr;
@@ -143,6 +144,7 @@ static void openinput()
 		useinput(fh, filebuf, sizeof filebuf);
 	}
 	setfval(fnrcell, 0);
+	nulseen = false;
 }
 
 static void closeinput()
@@ -205,6 +207,10 @@ static int gotrecord(char *buf, int isrecord)
 	if (isrecord)
 		setrecord(buf);
 	countread(1);
+	if (readnul && !nulseen) [[unlikely]] {
+		nulseen = true;
+		nulwarning(getfval(fnrcell), "file", inputname(curinput));
+	}
 	return 1;
 }
 
@@ -297,6 +303,7 @@ void resetinput()
 	file = nullptr;
 	argno = 1;
 	firstcall = true;
+	nulseen = false;
 	filter = nullptr;
 }
 

@@ -216,6 +216,13 @@ static bool wholerecord(FILE *fh, int sep, Rec &r)
 }
 
 long readlen;
+bool readnul;
+
+void nulwarning(double n, const char *kind, const char *name)
+{
+	warning("NUL byte in input record %.30g, %s %s: the rest of the record is dropped", n,
+		kind, name);
+}
 
 int readbody(char **buf, int *size, FILE *inf)
 {
@@ -235,6 +242,7 @@ int readbody(char **buf, int *size, FILE *inf)
 	reserve(r, r.len + 1, "readrec 3");
 	(*buf)[r.len] = '\0';
 	readlen = r.len;
+	readnul = memchr(*buf, '\0', (size_t)r.len) != nullptr;
 	int got = seen ? 1 : 0;
 	if (debuglevel)
 		printf("readrec saw <%s>, returns %d\n", *buf, got);

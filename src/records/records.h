@@ -16,8 +16,14 @@ int nextrecord(char **buf, int *size, int isrecord);
 int readrec(char **buf, int *size, FILE *inf);
 // readrec without the check of FS, for a caller that made it (newrecord).
 int readbody(char **buf, int *size, FILE *inf);
-// The length of the text the last readrec or readbody stored.
+// The length of the text the last readrec or readbody stored, and whether
+// a NUL byte was among the bytes read: texts end at their first NUL, so
+// the rest of such a record is lost, and the readers say so once a file.
 extern long readlen;
+extern bool readnul;
+// The warning for a record with a NUL byte: the record's number in the
+// file or command it came from, "file" or "command", and its name.
+void nulwarning(double n, const char *kind, const char *name);
 // A separator too long for inputFS is fatal when a record is read.
 void checkFS(const char *fs);
 [[noreturn]] void fstoolong(const char *fs);

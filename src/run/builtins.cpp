@@ -63,9 +63,14 @@ static double atan2op(Cell *x, Node **rest)
 	return u;
 }
 
+// fflush("") (and fflush()) flushes every output stream; a name flushes
+// the stream open under it, and one not open is -1.
 static double fflushop(Cell *x)
 {
-	FILE *fh = openstream(B_FFLUSH, getsval(x));
+	const char *name = getsval(x);
+	if (*name == '\0')
+		return flushall();
+	FILE *fh = openstream(B_FFLUSH, name);
 	if (!fh)
 		return -1;
 	return fflush(fh) == 0 ? 0 : -1;
@@ -125,6 +130,7 @@ Cell *builtin(Node **a, int)
 		// Surplus arguments are neither evaluated nor reported here.
 		return caseop(x, code);
 	case B_FFLUSH: u = fflushop(x); break;
+	case B_CLOSE: u = closename(getsval(x)); break;
 	default: fatal("illegal function type %d", code);
 	}
 	tempfree(x);

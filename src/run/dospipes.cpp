@@ -5,7 +5,9 @@
 // and unlinked at once: only the descriptor reaches it, so no path (failed
 // open, fatal error, abort) leaves it behind, and nobody else can open it.
 // Commands get the file as descriptor 0 or 1 in the child only: the
-// interpreter's own standard streams are never moved.
+// interpreter's own standard streams are never moved. An output command
+// still pending when the process exits (a fatal error) runs then, as it
+// would at the normal end: real pipes would have delivered the data.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,6 +26,7 @@ enum { PIP_FREE, PIP_READ, PIP_WRITE };
 // One open emulated pipe, found by the descriptor of its stream.
 struct DosPipe {
 	int fd;
+	FILE *fh;
 	int dir;      // PIP_READ or PIP_WRITE; PIP_FREE marks a free record
 	char *cmd;    // output pipes: the command still to run
 	int status;   // input pipes: how the command ended
@@ -106,18 +109,17 @@ static int opentemp()
 }
 
 // Run cmd through the command processor with fd as its descriptor stdfd,
-// after what the program printed so far. Its wait status, or -1 when it
-// could not be started (no shell, a command line too long, no process)
-// or waited for.
+// after what the program printed so far. Its wait status, DOSP_NOSTART
+// when it could not be started, or -1 when it could not be waited for.
 static int runcmd(const char *cmd, int fd, int stdfd)
 {
 	posix_spawn_file_actions_t fa;
 	if (posix_spawn_file_actions_init(&fa) != 0)
-		return -1;
+		return DOSP_NOSTART;
 	char *argv[] = {const_cast<char *>("sh"), const_cast<char *>("-c"),
 			const_cast<char *>(cmd), nullptr};
 	pid_t pid;
-	int st = -1;
+	int st = DOSP_NOSTART;
 	fflush(stdout);
 	if (posix_spawn_file_actions_adddup2(&fa, fd, stdfd) == 0
 	    && posix_spawn(&pid, "/bin/sh", &fa, nullptr, argv, environ) == 0)
@@ -134,9 +136,25 @@ static int runcmd(const char *cmd, int fd, int stdfd)
 static FILE *openread(const char *cmd, int fd, int *status)
 {
 	*status = runcmd(cmd, fd, STDOUT_FILENO);
-	if (*status == -1 || lseek(fd, 0, SEEK_SET) != 0)
+	if (*status == -1 || *status == DOSP_NOSTART || lseek(fd, 0, SEEK_SET) != 0)
 		return nullptr;
 	return fdopen(fd, "r");
+}
+
+// At exit, the output commands of the streams still open, in table order.
+// After a normal end every stream is closed already.
+static void runpending()
+{
+	for (DosPipe &p : piptab)
+		if (p.dir == PIP_WRITE)
+			dospclose(p.fh);
+}
+
+static void runatexit()
+{
+	static bool done;
+	if (!done)
+		done = atexit(runpending) == 0;
 }
 
 FILE *dospopen(const char *cmd, const char *mode)
@@ -148,7 +166,7 @@ FILE *dospopen(const char *cmd, const char *mode)
 	int fd = opentemp();
 	if (fd < 0)
 		return nullptr;
-	DosPipe np = {fd, rd ? PIP_READ : PIP_WRITE, nullptr, 0};
+	DosPipe np = {fd, nullptr, rd ? PIP_READ : PIP_WRITE, nullptr, 0};
 	FILE *fh = nullptr;
 	if (rd)
 		fh = openread(cmd, fd, &np.status);
@@ -159,7 +177,10 @@ FILE *dospopen(const char *cmd, const char *mode)
 		close(fd);
 		return nullptr;
 	}
+	np.fh = fh;
 	*p = np;
+	if (!rd)
+		runatexit();
 	return fh;
 }
 

@@ -22,10 +22,6 @@
 #include "run/streams.h"
 #include "values/cell.h"
 
-// A width or precision beyond this is a fatal error: the text could not be
-// produced in reasonable time or held in an int-sized buffer.
-constexpr long MAXWIDTH = 1L << 24;
-
 int fmtclass(int letter)
 {
 	switch (letter) {

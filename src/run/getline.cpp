@@ -102,6 +102,7 @@ static int getredirected(Node **a, char **buf, int *size)
 	int n = readrec(buf, size, fh);
 	if (n <= 0)
 		return n;
+	streamread(fh);
 	if (a[0]) {
 		assignline(a[0], buf, size);
 	} else {

@@ -57,8 +57,10 @@ FILE *pipeopen(const char *cmd, int mode)
 
 int pipeclose(FILE *fh, int mode)
 {
-	if constexpr (plat::dospipes)
-		return dospclose(fh);
+	if constexpr (plat::dospipes) {
+		int r = dospclose(fh);
+		return r == DOSP_NOSTART ? PIPE_NOSTART : r;
+	}
 	int r = pclose(fh);
 	if (mode == '|')
 		noutpipes = noutpipes - 1;

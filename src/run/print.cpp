@@ -1,6 +1,8 @@
 // The print statement. Each value's string goes straight to the stream,
 // separated by OFS and ended by ORS; a redirected print is flushed at once,
-// standard output is not.
+// standard output is not. A redirected print whose operands could close or
+// open streams gathers its line first and chooses the stream after.
+#include <cstdlib>
 #include <cstring>
 #include "front/node.h"
 #include "main/diag.h"
@@ -8,6 +10,7 @@
 #include "records/records.h"
 #include "run/fast.h"
 #include "run/handlers.h"
+#include "run/hold.h"
 #include "run/run.h"
 #include "run/streams.h"
 #include "values/cell.h"
@@ -22,17 +25,65 @@ static void putrecord(FILE *fh)
 }
 
 // The operands' texts to fh, separated by OFS and ended by ORS.
-[[gnu::noinline]] static void putlist(Node *list, int mode, FILE *fh)
+[[gnu::noinline]] static void putlist(Node *list, FILE *fh)
 {
 	for (Node *x = list; x; x = x->next) {
 		Cell *y = evalnode(x);
-		// A function called by an operand may have closed the destination.
-		if (mode && !streamopen(fh))
-			fatal("write error on %s", "???");
 		putstr(strval(y), fh);
 		tempfree(y);
 		putsep(x->next ? getOFS() : getORS(), fh);
 	}
+}
+
+// A line being gathered: on the stack while short. Each print has its own,
+// since a function called by an operand may print as well.
+struct Line {
+	char local[256];
+	char *buf = local;
+	size_t len = 0, size = sizeof local;
+	Line() = default;
+	~Line() { if (buf != local) free(buf); }
+	Line(const Line &) = delete;
+	Line &operator=(const Line &) = delete;
+
+	void add(const char *s)
+	{
+		size_t n = strlen(s);
+		if (len + n > size) {
+			size_t nsize = 2 * (len + n);
+			char *nb = (char *)malloc(nsize);
+			if (nb == nullptr)
+				fatal("out of memory in print");
+			memcpy(nb, buf, len);
+			if (buf != local)
+				free(buf);
+			buf = nb;
+			size = nsize;
+		}
+		memcpy(buf + len, s, n);
+		len += n;
+	}
+};
+
+// The destination is evaluated first and its name kept; then the
+// operands, whose functions may close that very stream (or open others
+// into the entry it held); the line goes to the stream the name gives
+// now, opened anew when it was closed, as a print after the close would.
+[[gnu::noinline]] static FILE *putgathered(Node **a, int mode)
+{
+	Cell *d = evalnode(a[2]);
+	HeldText name(d, true);
+	Line line;
+	for (Node *x = a[0]; x; x = x->next) {
+		Cell *y = evalnode(x);
+		line.add(strval(y));
+		tempfree(y);
+		line.add(x->next ? getOFS() : getORS());
+	}
+	FILE *fh = outnamed(mode, name.s);
+	fwrite(line.buf, 1, line.len, fh);
+	tempfree(d);
+	return fh;
 }
 
 Cell *printop(Node **a, int)
@@ -41,12 +92,16 @@ Cell *printop(Node **a, int)
 	FILE *fh = stdout;
 	if (!mode && a[0] && a[0]->next == nullptr && leanmode && isrecordnode(a[0])) {
 		putrecord(fh);
+	} else if (!mode) {
+		putlist(a[0], fh);
 	} else {
-		if (mode)
+		if (listinterferes(a[0])) {
+			fh = putgathered(a, mode);
+		} else {
 			fh = outstream(mode, a[2]);
-		putlist(a[0], mode, fh);
-		if (mode)
-			fflush(fh);
+			putlist(a[0], fh);
+		}
+		fflush(fh);
 	}
 	if (streamerror(fh))
 		fatal("write error on %s", streamname(fh));

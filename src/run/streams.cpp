@@ -1,22 +1,28 @@
 // The stream table: every stream the program names (files, commands, and
 // the standard streams as /dev/stdin, /dev/stdout, /dev/stderr), opened on
-// first use and kept until close or the end of the run. Twenty entries,
-// searched in order by name; output and input of one name are two entries.
+// first use and kept until close or the end of the run. Twenty entries in
+// the 16-bit build, as many as there are descriptors in krell32, searched
+// in order by name; output and input of one name are two entries.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "front/node.h"
 #include "main/diag.h"
+#include "main/platform.h"
 #include "records/inbuf.h"
+#include "records/records.h"
+#include "run/core.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "run/streams.h"
 #include "values/cell.h"
 
-Stream streamtab[NSTREAMS];
+static Stream firsttab[NSTREAMS];
+StreamTable streamtab = {firsttab, NSTREAMS};
 
 static char stdinname[] = "/dev/stdin";
 static char stdoutname[] = "/dev/stdout";
@@ -34,9 +40,25 @@ static void clearentry(Stream &s)
 	s = Stream{};
 }
 
-// Close one entry's stream; -1 on failure. A standard stream stays open
-// for the rest of the run: closing stdout or stderr flushes it and makes
-// later writes to it fail, so they are reported instead of lost.
+// What a command's wait status gives close: its exit status, or 256 + n
+// for a command ended by signal n; -1 when it could not be waited for.
+static int exitvalue(int st)
+{
+	if (st == -1)
+		return -1;
+	if (WIFEXITED(st))
+		return WEXITSTATUS(st);
+	if (WIFSIGNALED(st))
+		return 256 + WTERMSIG(st);
+	return -1;
+}
+
+// Close one entry's stream: 0, or -1 on failure; for a pipe, what its
+// command's end gives (exitvalue). A standard stream stays open for the
+// rest of the run: closing stdout or stderr flushes it and makes later
+// writes to it fail, so they are reported instead of lost. A command that
+// cannot be started at close (pipes emulated) is the fatal error real
+// pipes give when it cannot be started at the open.
 static int closeone(Stream &s)
 {
 	FILE *fh = s.handle;
@@ -53,8 +75,12 @@ static int closeone(Stream &s)
 	}
 	// Standard output is not flushed here: what the program printed since
 	// the command started follows what the command writes.
-	if (s.mode == '|' || s.mode == LE)
-		return pipeclose(fh, s.mode);
+	if (s.mode == '|' || s.mode == LE) {
+		int st = pipeclose(fh, s.mode);
+		if (st == PIPE_NOSTART)
+			fatal("can't open file %s", s.name);
+		return exitvalue(st);
+	}
 	return fclose(fh) == EOF ? -1 : 0;
 }
 
@@ -66,9 +92,9 @@ void initstreams()
 				closeone(s);
 			clearentry(s);
 		}
-	streamtab[0] = Stream{stdin, stdinname, LT, nullptr};
-	streamtab[1] = Stream{stdout, stdoutname, GT, nullptr};
-	streamtab[2] = Stream{stderr, stderrname, GT, nullptr};
+	streamtab[0] = Stream{stdin, stdinname, LT, nullptr, 0, false};
+	streamtab[1] = Stream{stdout, stdoutname, GT, nullptr, 0, false};
+	streamtab[2] = Stream{stderr, stderrname, GT, nullptr, 0, false};
 }
 
 // A standard descriptor the interpreter was started without is put on
@@ -167,36 +193,62 @@ static FILE *opennamed(int mode, const char *name)
 // The entry the last search found: a loop of getline < file or print >
 // file names the same stream on every call. An entry is made only when no
 // other matches, so a name and mode match at most one entry.
-static Stream *lastfound;
+static int lastfound = -1;
+
+// A free entry, the table grown by half when it has none and may grow;
+// none when it is full.
+static Stream *freeentry()
+{
+	for (Stream &s : streamtab)
+		if (!s.handle)
+			return &s;
+	int n = streamtab.n;
+	if (n >= plat::maxstreams)
+		return nullptr;
+	int nn = n + n / 2 < plat::maxstreams ? n + n / 2 : plat::maxstreams;
+	Stream *v = (Stream *)malloc(sizeof(Stream) * (size_t)nn);
+	if (v == nullptr)
+		fatal("out of memory for %d streams", nn);
+	memcpy(v, streamtab.v, sizeof(Stream) * (size_t)n);
+	for (int i = n; i < nn; i++)
+		v[i] = Stream{};
+	if (streamtab.v != firsttab)
+		free(streamtab.v);
+	streamtab = StreamTable{v, nn};
+	return &v[n];
+}
+
+// Out of descriptors is the full table of the 16-bit build.
+static bool toomany(int err) { return err == EMFILE || err == ENFILE; }
 
 FILE *openstream(int mode, const char *name)
 {
 	if (*name == '\0')
 		fatal("null file name in print or getline");
-	Stream *c = lastfound;
-	if (c && c->handle && c->mode == mode && strcmp(c->name, name) == 0)
-		return c->handle;
+	if (lastfound >= 0) {
+		Stream &c = streamtab[lastfound];
+		if (c.handle && c.mode == mode && strcmp(c.name, name) == 0)
+			return c.handle;
+	}
 	for (Stream &s : streamtab)
 		if (s.handle && strcmp(s.name, name) == 0
 		    && (s.mode == mode || (mode == APPEND && s.mode == GT) || mode == B_FFLUSH)) {
-			lastfound = &s;
+			lastfound = (int)(&s - streamtab.v);
 			return s.handle;
 		}
 	if (mode == B_FFLUSH)
 		return nullptr;
-	Stream *e = nullptr;
-	for (Stream &s : streamtab)
-		if (!s.handle) {
-			e = &s;
-			break;
-		}
+	Stream *e = freeentry();
 	if (!e)
 		fatal("%s makes too many open files", name);
 	fflush(stdout);   // output so far precedes anything the new stream causes
 	FILE *fh = nullptr;
 	char *stdname = stdentry(mode, name, &fh);
+	errno = 0;
 	if (!stdname)
 		fh = opennamed(mode, name);
+	if (!fh && toomany(errno))
+		fatal("%s makes too many open files", name);
 	if (!fh)
 		return nullptr;
 	e->handle = fh;
@@ -207,13 +259,18 @@ FILE *openstream(int mode, const char *name)
 	return fh;
 }
 
-FILE *outstream(int mode, Node *target)
+FILE *outnamed(int mode, const char *name)
 {
-	Cell *x = evalnode(target);
-	const char *name = strval(x);
 	FILE *fh = openstream(mode, name);
 	if (!fh)
 		fatal("can't open file %s", name);
+	return fh;
+}
+
+FILE *outstream(int mode, Node *target)
+{
+	Cell *x = evalnode(target);
+	FILE *fh = outnamed(mode, strval(x));
 	tempfree(x);
 	return fh;
 }
@@ -232,39 +289,59 @@ const char *streamname(FILE *fh)
 	return "???";
 }
 
-bool streamopen(FILE *fh)
+int closename(const char *name)
 {
-	if (isstd(fh))
-		return true;
-	for (Stream &s : streamtab)
-		if (s.handle && s.handle == fh)
-			return true;
-	return false;
-}
-
-bool closename(const char *name)
-{
-	bool ok = true;
+	int v = -1;
+	bool found = false;
 	for (Stream &s : streamtab) {
 		if (!s.handle || strcmp(s.name, name) != 0)
 			continue;
 		if (ferror(s.handle))
 			warning("i/o error occurred on %s", name);
-		if (closeone(s) == -1) {
+		int r = closeone(s);
+		if (r == -1)
 			warning("i/o error occurred closing %s", name);
-			ok = false;
-		}
+		if (!found || v == 0)
+			v = r;
+		found = true;
 		clearentry(s);
 	}
-	return ok;
+	return v;
 }
 
 Cell *closestream(Node **a, int)
 {
 	Cell *x = evalnode(a[0]);
-	closename(getsval(x));
+	int v = closename(getsval(x));
 	tempfree(x);
-	return truecell;
+	return numtemp(v);
+}
+
+void streamread(FILE *fh)
+{
+	Stream *e = nullptr;
+	if (lastfound >= 0 && streamtab[lastfound].handle == fh)
+		e = &streamtab[lastfound];
+	for (int i = 0; e == nullptr && i < streamtab.n; i++)
+		if (streamtab[i].handle == fh)
+			e = &streamtab[i];
+	if (e == nullptr)
+		return;
+	e->nread++;
+	if (readnul && !e->nulseen) {
+		e->nulseen = true;
+		nulwarning(e->nread, e->mode == LE ? "command" : "file", e->name);
+	}
+}
+
+int flushall()
+{
+	int r = fflush(stdout) == EOF ? -1 : 0;
+	for (Stream &s : streamtab)
+		if (s.handle && (s.mode == GT || s.mode == '|') && s.handle != stdout
+		    && fflush(s.handle) == EOF)
+			r = -1;
+	return r;
 }
 
 // The standard streams are flushed first, so that what the program wrote

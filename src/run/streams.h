@@ -12,25 +12,45 @@ struct Stream {
 	char *name;     // the name the program used
 	int mode;       // GT (written or appended), LT, '|' (output pipe), LE (input pipe)
 	char *buf;      // the stdio buffer of a file read by getline (owned), or none
+	double nread;   // records getline has read from it
+	bool nulseen;   // one of them held a NUL byte, and that was reported
 };
 
 struct Node;
 
+// The table starts with NSTREAMS entries. The 16-bit build keeps those;
+// krell32's grows while the process may open more descriptors, so a
+// program can write to hundreds of files at once.
 constexpr int NSTREAMS = 20;
-extern Stream streamtab[NSTREAMS];
+struct StreamTable {
+	Stream *v;
+	int n;
+	Stream *begin() const { return v; }
+	Stream *end() const { return v + n; }
+	Stream &operator[](int i) const { return v[i]; }
+};
+extern StreamTable streamtab;
 
 FILE *openstream(int mode, const char *name);
 FILE *outstream(int mode, Node *target);
+// The output stream of this name, opened when it is not open; a failure is
+// the fatal "can't open file".
+FILE *outnamed(int mode, const char *name);
 const char *streamname(FILE *fh);
 void closeallstreams();
+// getline read a record from fh: counted, and the first with a NUL byte
+// in it (readnul) reported.
+void streamread(FILE *fh);
+// Flush standard output and every output file and pipe: 0, or -1 when
+// one of them failed.
+int flushall();
 // Empty the table but for the three standard entries (start of a run).
 void initstreams();
-// Close every entry named name; returns false when a close failed.
-// Warns about a stream found in error.
-bool closename(const char *name);
-// Is fh still held by an entry? A stream can be closed while an operand
-// of the print writing to it is evaluated.
-bool streamopen(FILE *fh);
+// Close every entry named name. Its value is what close gives: -1 when no
+// entry has that name; else that of the first entry closed (0, -1 for a
+// failure, a command's exit status, 256 + n for a signal n), or of a
+// later one when the first gave 0. Warns about a stream found in error.
+int closename(const char *name);
 
 // The writes of print, without a lock per call: the interpreter has one
 // thread. Plain stdio where the C library has no unlocked forms.
@@ -75,6 +95,11 @@ inline void flushstdout() { fflush(stdout); }
 // Command pipes: every pipe is opened and closed through these two, so an
 // emulation on a system without pipes replaces only them. mode is '|'
 // (the command reads what is written) or LE (the program reads its output).
+// pipeclose gives the command's wait status, -1 on a failure, or
+// PIPE_NOSTART when the command could not be started: only an emulation
+// that starts output commands at close meets that, and it is the fatal
+// error real pipes give at the open.
+constexpr int PIPE_NOSTART = -2;
 FILE *pipeopen(const char *cmd, int mode);
 int pipeclose(FILE *fh, int mode);
 // The line --version adds for the pipe emulation; null for real pipes.

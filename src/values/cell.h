@@ -41,6 +41,7 @@ struct Cell {
 
 struct DenseRun;
 struct TextBlock;
+struct IndexSlot;
 
 // A table's order is that of its buckets: upward, each chain newest first.
 // Elements named 1, 2, 3 ... made in that order (split, a[NR]) are kept in
@@ -58,7 +59,7 @@ struct Symtab {
 	int nruns;
 	DenseRun **runs;
 	TextBlock *text;    // the texts of elements filled in place (split)
-	Cell **index;       // 16-bit build: names to cells, once chains grow long
+	IndexSlot *index;   // names to cells, once a chain has grown long (symindex.cpp)
 	int icap;
 };
 
@@ -203,6 +204,11 @@ inline void markstrnum(Cell *c)
 double numprefix(const char *s, const char **end);
 bool isassign(const char *s);
 void cmdassign(char *s);
+
+// A width or precision beyond this, in printf or in a conversion through
+// CONVFMT, is a fatal error: the text could not be produced in reasonable
+// time or held in an int-sized buffer.
+constexpr long MAXWIDTH = 1L << 24;
 
 // Number to text by the cell rules: "%.30g" for integral values, otherwise
 // fmt (CONVFMT) made safe. Returns a new owned string.

@@ -62,10 +62,17 @@ inline Cell *densecell(const Symtab *tp, int k)
 	return &tp->runs[i / RUNCELLS]->cells[i % RUNCELLS].c;
 }
 
-// The 16-bit build's index beside the chains (symindex.cpp).
+// The index beside the chains (symindex.cpp), made once a chain walk
+// passes LONGWALK cells: indexon makes it, indexadd keeps it when c has
+// become the head of its chain, indexgrown after the table has grown,
+// indexunchain takes c out of its chain and the index (false when c is
+// not there), indexfind finds a name.
+constexpr int LONGWALK = 16;
+void indexon(Symtab *tp);
 void indexadd(Symtab *tp, Cell *c);
-void indexdel(Symtab *tp, Cell *c);
-Cell *indexfind(const Symtab *tp, const char *name, uint32_t h);
+void indexgrown(Symtab *tp);
+bool indexunchain(Symtab *tp, Cell *c);
+Cell *indexfind(const Symtab *tp, const char *name);
 
 // A new run of the table, and the name of its cell k, written once: a
 // cell of the runs keeps its name when the table is emptied.

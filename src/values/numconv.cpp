@@ -165,14 +165,26 @@ static char *inttostr(double d)
 	return tostring(p);
 }
 
-enum ConvClass { CV_BAD, CV_DOUBLE, CV_SIGNED, CV_UNSIGNED, CV_CHAR };
+enum ConvClass { CV_BAD, CV_DOUBLE, CV_SIGNED, CV_UNSIGNED, CV_CHAR, CV_HUGE };
+
+// Digits of a width or precision, read up to just past the limit.
+static const char *digits(const char *p, long *v)
+{
+	for (*v = 0; isdig(*p); p++)
+		if (*v <= MAXWIDTH)
+			*v = *v * 10 + (*p - '0');
+	return p;
+}
 
 // The class of a format that holds exactly one safe conversion: flags,
 // width and precision in digits, no length modifier, no '*' and no '$'.
+// A width or precision past the limit is CV_HUGE, the fatal error printf
+// gives.
 static ConvClass convclass(const char *fmt, size_t *letter)
 {
 	ConvClass cls = CV_BAD;
 	int nconv = 0;
+	long width = 0, prec = 0;
 	for (const char *p = fmt; *p; p++) {
 		if (*p != '%')
 			continue;
@@ -183,11 +195,11 @@ static ConvClass convclass(const char *fmt, size_t *letter)
 		p++;
 		while (*p && strchr("-+ #0", *p))
 			p++;
-		while (isdig(*p))
-			p++;
+		p = digits(p, &width);
 		if (*p == '.')
-			for (p++; isdig(*p); p++)
-				;
+			p = digits(p + 1, &prec);
+		if (width > MAXWIDTH || prec > MAXWIDTH)
+			return CV_HUGE;
 		if (*p == '\0')
 			return CV_BAD;
 		*letter = (size_t)(p - fmt);
@@ -268,6 +280,7 @@ char *numtostr(double d, const char *fmt)
 	case CV_SIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (long)plat::tolong(d)); break;
 	case CV_UNSIGNED: s = fmtwhole(withlong(fmt, at).c_str(), (unsigned long)plat::tobits(d)); break;
 	case CV_CHAR: s = fmtwhole(fmt, plat::toint(d)); break;
+	case CV_HUGE: fatal("width or precision too large in printf(%s)", fmt);
 	case CV_BAD: break;
 	}
 	return s ? s : fmtwhole("%.6g", d);

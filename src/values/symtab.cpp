@@ -86,6 +86,7 @@ static void growtable(Symtab *tp)
 	free(tp->buckets);
 	tp->buckets = nb;
 	tp->size = nsz;
+	indexgrown(tp);
 }
 
 // Insert as the newest cell of its chain, growing the table first when
@@ -109,13 +110,21 @@ void linkall(Symtab *tp)
 	eachdense(tp, [tp](Cell *c) { linkcell(tp, c, fullhash(c->name)); });
 }
 
-static Cell *lookup(const Symtab *tp, const char *name, uint32_t h)
+// A walk that grows long makes the index, which serves from then on.
+static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 {
 	if (tp->index)
-		return indexfind(tp, name, h);
-	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next)
+		return indexfind(tp, name);
+	int n = 0;
+	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next) {
 		if (hashof(c) == h && strcmp(name, c->name) == 0)
 			return c;
+		if (++n == LONGWALK) [[unlikely]] {
+			indexon(tp);
+			if (tp->index)
+				return indexfind(tp, name);
+		}
+	}
 	return nullptr;
 }
 
@@ -467,14 +476,21 @@ void emptytable(Symtab *tp)
 static bool unchain(Symtab *tp, Cell *c)
 {
 	linkall(tp);
-	for (Cell **link = &tp->buckets[bucketof(hashof(c), tp->size)]; *link; link = &(*link)->next)
+	int n = 0;
+	for (Cell **link = &tp->buckets[bucketof(hashof(c), tp->size)]; *link && !tp->index;
+	     link = &(*link)->next) {
 		if (*link == c) {
 			*link = c->next;
-			if (tp->index)
-				indexdel(tp, c);
 			tp->count--;
 			return true;
 		}
+		if (++n == LONGWALK) [[unlikely]]
+			indexon(tp);
+	}
+	if (tp->index && indexunchain(tp, c)) {
+		tp->count--;
+		return true;
+	}
 	return false;
 }
 

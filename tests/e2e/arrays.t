@@ -466,3 +466,36 @@ out<<END
 40000 1200000000 40000
 60000 600030000
 END
+
+# Subscripts of one hash: 16 blocks of "Aa" or "BB" give 65,536 names
+# whose hash is the same in both builds, so they all fall into one chain.
+# Names are found through an index keyed by a hash of its own, so this
+# runs in a fraction of a second (the bench's collide task times it);
+# here the counts, the lookups and deletions from the chain's middle and
+# tail (the oldest names) must come out right, and for-in still visits
+# every name once.
+=== colliding-subscripts-are-counted
+prog<<END
+function key(i,   k, b) {
+	k = ""
+	for (b = 0; b < 16; b++) { k = k (i % 2 ? "BB" : "Aa"); i = int(i / 2) }
+	return k
+}
+BEGIN {
+	for (i = 0; i < 65536; i++) { n[key(i)]++; n[key(65535 - i)]++ }
+	for (k in n) { c++; if (n[k] != 2) bad++ }
+	print c, bad + 0
+	for (i = 0; i < 65536; i += 2) delete n[key(i)]
+	c = 0; for (k in n) c++
+	for (i = 0; i < 65536; i++) m += key(i) in n
+	print c, m, (key(0) in n), (key(65535) in n)
+	for (i = 65535; i > 0; i -= 2) delete n[key(i)]
+	c = 0; for (k in n) c++
+	print c, length(key(1))
+}
+END
+out<<END
+65536 0
+32768 32768 0 1
+0 32
+END

@@ -290,13 +290,25 @@ out<<END
 0 0 0
 END
 
-=== fflush-without-argument-names-the-record
-prog: { print "y" > $0; print fflush(), fflush($0), fflush("other") }
+# fflush() and fflush("") flush standard output and every output file and
+# pipe (deliberate: fflush() once looked up the record as a stream name,
+# and an empty name was the fatal "null file name"). Bare fflush still
+# names the record. Here b goes to standard error unbuffered: a comes
+# before it only when flushed.
+=== fflush-without-a-name-flushes-everything
+prog<<END
+{
+	print "y" > $0
+	print fflush(), fflush(""), fflush($0), fflush, fflush("other")
+	"readlink /proc/$PPID/exe" | getline exe
+	p = "'BEGIN { printf \"a\"; r = fflush(); printf \"b\" > \"/dev/stderr\"; print \"c\" r }'"
+	system(exe " " p " 2>&1")
+	p = "'BEGIN { printf \"a\"; r = fflush(\"\"); printf \"b\" > \"/dev/stderr\"; print \"c\" r }'"
+	system(exe " " p " 2>&1")
+	p = "'BEGIN { print \"x\"; r = fflush(); print r > \"/dev/stderr\" }'"
+	system(exe " " p " 2>&1 >/dev/full")
+}
+END
 stdin: g
-out: 0 0 -1
+out~: ^0 0 0 0 -1\nabc0\nabc0\n-1\n.*write error on /dev/stdout\n
 expect g: y
-
-=== fflush-of-an-empty-record-is-a-null-name
-prog: BEGIN { fflush() }
-status: 2
-err~: ^PROG: null file name in print or getline\n

@@ -104,7 +104,9 @@ END
 out~: ^-1\n.*: can't open file cat\n source line number 1\nstatus 2\n$
 
 === temporaries-are-gone-after-a-fatal-error-and-an-abort
-# The pending output command does not run when the run stops (no x).
+# The pending output command runs after a fatal error, as real pipes would
+# have delivered its data (x; it once ran in neither case: deliberate),
+# and not after an abort (-d2).
 builds: dospipes
 file t/keep:
 prog<<END
@@ -115,7 +117,7 @@ BEGIN {
 	while ((cmd | getline l) > 0) print l
 }
 END
-out~: ^keep\n.*: division by zero\n source line number 1\nstatus 2\nstatus 134\nkeep\n$
+out~: ^keep\n.*: division by zero\n source line number 1\nx\nstatus 2\nstatus 134\nkeep\n$
 
 === missing-command-is-its-status-not-a-failure
 # sh reports the missing command and exits 127: both directions open and
@@ -152,6 +154,18 @@ err~: ^PROG: can't open file true {200,}\n source line number 4\n$
 status: 2
 out@krell!:
 err~@krell: ^krell: out of space concatenating {16}\.\.\. and {16}\.\.\.\n source line number 2\n$
+
+# A fatal error: what was printed to a command reaches it, with real pipes
+# and emulated ones alike; the file a command made before is there too.
+=== fatal-error-delivers-output-to-pending-commands
+prog: BEGIN { print "data" | "cat > o1"; print "more" | "cat > o2"; close("cat > o2"); print "late" | "cat > o2"; $(-1) = 1 }
+err<<END
+PROG: trying to access field -1
+ source line number 1
+END
+status: 2
+expect o1: data
+expect o2: late
 
 === two-pipes-each-way-open-together
 # An output and an input pipe under one name are two streams, each with

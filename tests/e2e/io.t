@@ -43,6 +43,34 @@ END
 prog: BEGIN { print "a" > "f"; print "b" > "f"; close("f"); print "z" > "f" }
 expect f: z
 
+# A function called by an operand closes the destination and opens
+# another file, which could take the freed entry: the line goes where the
+# program says, into A opened anew (truncated, as any print after the
+# close would), never partly into B. printf chooses after its arguments
+# too.
+=== print-whose-operand-closes-the-destination
+prog<<END
+function f(n) { close(n); print "from-f" > "B"; return "y" }
+BEGIN {
+	print "first" > "A"; print "p", f("A") > "A"
+	printf "first\n" > "C"; printf "%s %s\n", "q", f("C") > "C"
+	print "d" > "D"; print "x", close("D") > "D"
+}
+END
+expect A: p y
+expect D: x 0
+expect B<<END
+from-f
+from-f
+END
+expect C: q y
+
+# The destination is still evaluated before the operands.
+=== print-destination-is-evaluated-first
+prog: BEGIN { i = 1; print i++, i > ("f" i); print "also" > ("f" i) }
+expect f1: 1 2
+expect f2: also
+
 === redirected-print-is-flushed-at-once
 prog: BEGIN { print "l1" > "f"; getline x < "f"; print x }
 out: l1
@@ -59,7 +87,11 @@ BEGIN {
 END
 out: a b
 
+# The 16-bit build's table holds 20 streams, the standard three among
+# them; krell32 takes as many as the process may open (it stopped at 17
+# too: deliberate).
 === seventeen-files-open-together-the-eighteenth-is-fatal
+builds: krell
 prog: BEGIN { for (i = 1; i <= 17; i++) print i > ("f" i); print "x" > "f18" }
 err<<END
 PROG: f18 makes too many open files
@@ -68,6 +100,32 @@ END
 status: 2
 expect f1: 1
 expect f17: 17
+
+=== krell32-writes-hundreds-of-files-at-once
+builds: krell32
+prog<<END
+BEGIN { for (k = 1; k <= 2; k++) for (i = 1; i <= 600; i++) print i, i > (i ".txt") }
+END {
+	for (i = 1; i <= 600; i++) {
+		close(i ".txt")
+		while ((getline l < (i ".txt")) > 0) n += (l == i " " i)
+	}
+	print n
+}
+END
+timeout: 30
+out: 1200
+
+# Past the descriptor limit the open is the fatal error of a full table.
+=== krell32-out-of-descriptors-makes-too-many-open-files
+builds: krell32
+prog<<END
+BEGIN {
+	"readlink /proc/$PPID/exe" | getline exe
+	system("ulimit -n 40; " exe " 'BEGIN { for (i = 1; i <= 100; i++) print i > (\"g\" i) }' 2>&1; echo status $?")
+}
+END
+out~: ^\S+: g[0-9]+ makes too many open files\n source line number 1\nstatus 2\n$
 
 === close-frees-an-entry-for-the-next-file
 prog: BEGIN { for (i = 1; i <= 17; i++) print i > ("f" i); close("f1"); print "x" > "f18"; print "ok" }
@@ -240,8 +298,8 @@ prog: BEGIN { "echo x y z" | getline; print NF, $2, NR }
 out: 3 y 0
 
 === close-of-anything-is-quiet
-# close is a statement: a name never opened, a failed command and a
-# finished pipe all close without a word.
+# A name never opened, a failed command and a finished pipe all close
+# without a word.
 prog<<END
 BEGIN {
 	close("never opened")
@@ -254,6 +312,35 @@ END
 out<<END
 y
 after
+END
+
+# close has a value (deliberate: it was always 1 and only a statement):
+# 0 for a stream closed, -1 for a name with no stream open, a command's
+# exit status, 256 + n for a command ended by signal n. The same under the
+# pipe emulation, where an input command has ended before it is read.
+# Without a parenthesis, close is the statement, with the whole expression
+# as the name.
+=== close-gives-the-stream-s-end
+prog<<END
+BEGIN {
+	print "x" > "f"; a = close("f"); b = close("f")
+	getline y < "f"; c = close ("f")
+	print a, b, c, close("never opened")
+	print "y" | "cat >/dev/null; exit 3"; print close("cat >/dev/null; exit 3")
+	"echo z; exit 4" | getline; print $0, close("echo z; exit 4")
+	"kill -9 $$" | getline; print close("kill -9 $$")
+	print "w" | "cat"; close "c" "at"; print "after"
+	print "v" > "g"; print close("g") + close("g")
+}
+END
+out<<END
+0 -1 0 -1
+3
+z 4
+265
+w
+after
+-1
 END
 
 === command-reopens-after-close

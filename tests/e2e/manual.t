@@ -84,19 +84,12 @@ prog: END { print "<" $0 ">", NF, NR }
 stdin: last line
 out: <> 0 1
 
-=== manual-fflush-without-a-name-is-an-error
-prog: BEGIN { print "x"; fflush() }
-out: x
-err<<END
-PROG: null file name in print or getline
- source line number 1
-END
-status: 2
-
-=== manual-fflush-without-a-name-takes-the-record
-prog: { print fflush(), fflush("/dev/stdout") }
+# fflush() and fflush("") flush everything (deliberate: fflush() once
+# took $0 as the name, and an empty one was fatal); a name not open is -1.
+=== manual-fflush-without-a-name-flushes-everything
+prog: { print fflush(), fflush(""), fflush($0), fflush("/dev/stdout") }
 stdin: not a stream
-out: -1 0
+out: 0 0 -1 0
 
 === manual-print-to-dash-writes-a-file
 prog: BEGIN { print "into a file" > "-" }
@@ -132,10 +125,13 @@ out: 1 1 0 1 0
 prog: BEGIN { print ("axb" ~ "a\.b"), ("axb" ~ "a\\.b"), ("a.b" ~ "a\\.b") }
 out: 1 0 1
 
-=== manual-close-is-a-statement
-prog: BEGIN { x = close("f") }
-err~: ^PROG: parse error at source line 1\n
-status: 2
+# close has a value (deliberate: it was a statement alone).
+=== manual-close-has-a-value
+prog: BEGIN { print "x" > "f"; print close("f"), close("f"); print "y" | "cat"; close "cat" }
+out<<END
+0 -1
+y
+END
 
 # Deliberately changed: length of an array was the error of an array read
 # as a value; it is now the number of its elements.

@@ -157,6 +157,32 @@ prog: BEGIN { printf("%.99999999999999999999f", 1) }
 status: 2
 err~: ^PROG: width or precision too large in printf
 
+# Conversions through CONVFMT (a concatenation, a subscript, print) have
+# printf's limit and message: without it the text would be made, gigabytes
+# of it.
+=== convfmt-precision-past-the-limit
+prog: BEGIN { CONVFMT = "%.900000000f"; x = 0.5 ""; print "not reached" }
+status: 2
+err<<END
+PROG: width or precision too large in printf(%.900000000f)
+ source line number 1
+END
+
+=== convfmt-width-past-the-limit-in-a-subscript
+prog: BEGIN { CONVFMT = "%99999999999999999999d"; a[0.5] = 1 }
+status: 2
+err~: ^PROG: width or precision too large in printf\(%99999999999999999999d\)\n
+
+=== convfmt-width-past-the-limit-in-print
+prog: BEGIN { CONVFMT = "%16777217.2f"; print 1.5 }
+status: 2
+err~: ^PROG: width or precision too large in printf\(%16777217.2f\)\n
+
+=== convfmt-width-at-the-limit
+builds: krell32
+prog: BEGIN { CONVFMT = "%16777216.2f"; x = 0.5 ""; print length(x), substr(x, 16777210) }
+out: 16777216    0.50
+
 === huge-star-width
 prog: BEGIN { printf("%*d|\n", 2147483647, 1) }
 status: 2

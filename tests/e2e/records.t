@@ -358,10 +358,51 @@ out<<END
 20000 1
 END
 
+# A record ends at its first NUL byte, and that is said once for each
+# file or command read (it was silent: deliberate), with the record's
+# number there.
 === nul-bytes-in-input
 prog: { n++ } END { print n, NR }
 stdin!: a\0b\nc\0\nd
 out: 3 3
+err<<END
+PROG: NUL byte in input record 1, file /dev/stdin: the rest of the record is dropped
+ input record number 1, file 
+ source line number 1
+END
+
+=== nul-bytes-warned-once-a-file
+prog<<END
+{ print FILENAME, FNR, length($0), NF }
+END {
+	while ((getline l < "b") > 0) n++
+	"cat a b" | getline; print n, $0
+}
+END
+file a: ok
+file b!: x y\nx\0y z\np\0\n
+operands: b a b
+out<<END
+b 1 3 2
+b 2 1 1
+b 3 1 1
+a 1 2 1
+b 1 3 2
+b 2 1 1
+b 3 1 1
+3 ok
+END
+err<<END
+PROG: NUL byte in input record 2, file b: the rest of the record is dropped
+ input record number 2, file b
+ source line number 1
+PROG: NUL byte in input record 2, file b: the rest of the record is dropped
+ input record number 2, file b
+ source line number 1
+PROG: NUL byte in input record 2, file b: the rest of the record is dropped
+ input record number 3, file b
+ source line number 3
+END
 
 === binary-bytes-pass-through
 prog: { print $2 }
@@ -510,6 +551,7 @@ END
 prog: /bc/ { print NR, $0 }
 stdin!: a\0bc\nb\nc\nbc;x\n
 out: 4 bc;x
+err~: ^PROG: NUL byte in input record 1, file /dev/stdin: the rest of the record is dropped\n
 
 === filter-with-other-rs
 prog: /b/ { print NR ": " $0 }
@@ -538,4 +580,25 @@ out<<END
 first a
 b
 3 |
+END
+
+# The operand being read is opened close-on-exec, as getline's files are:
+# a command started by system or a pipe does not inherit it (it did:
+# the count was 1).
+=== input-file-is-not-handed-to-commands
+prog<<END
+{
+	c = "for f in /proc/$$/fd/*; do readlink $f; done | grep -c 'data[.]in$'"
+	system(c)
+	c | getline n; print n
+	getline l < "data.in"
+	system(c)
+}
+END
+file data.in: x
+operands: data.in
+out<<END
+0
+0
+0
 END

@@ -97,8 +97,11 @@ prog: BEGIN { print > "out" x }
 err~: parse error
 status: 2
 
-=== close-is-only-a-statement
-prog: BEGIN { x = close("f") }
+# close( is a function with a value now (it was a statement alone, and
+# this a parse error: deliberate); without a parenthesis it is still the
+# statement, and so no value.
+=== close-has-a-value-but-not-without-parentheses
+prog: BEGIN { x = close("f"); print x; y = close "f" }
 err~: parse error
 status: 2
 

@@ -167,7 +167,9 @@ class G:
             for _ in range(n):
                 args.append(self.ch(ARRS) if self.r.random() < 0.3 else e())
             return name + "(" + ", ".join(args) + ")"
-        return "fflush(" + self.ch(FILES + [""]) + ")"
+        if self.r.random() < 0.5:
+            return "close(" + self.ch(FILES + CMDS) + ")"   # close has a value
+        return "fflush(" + self.ch(FILES + [""]) + ")"   # fflush(): every stream
 
     def getline(self, d):
         r = self.r.random()

@@ -294,6 +294,8 @@ TEST(DosPipes, NoDirectoryForTheTemporaryIsNoStream)
 }
 
 // A command line too long to pass to the shell: the command never starts.
+// At close that is told from the other failures (it was -1 once:
+// deliberate), so that it can be the fatal error real pipes give.
 TEST(DosPipes, CommandThatCannotStartIsAFailure)
 {
 	PipDir d;
@@ -302,8 +304,40 @@ TEST(DosPipes, CommandThatCannotStartIsAFailure)
 	FILE *fp = dospopen(cmd.c_str(), "w");
 	ASSERT_NE(fp, nullptr);
 	fputs("x\n", fp);
-	EXPECT_EQ(dospclose(fp), -1);
+	EXPECT_EQ(dospclose(fp), DOSP_NOSTART);
 	EXPECT_EQ(listing(d.path), "");
+}
+
+// An output command still open when the process exits (a fatal error)
+// runs then, on all that was written; one already closed does not run
+// again, and an abort runs nothing.
+TEST(DosPipes, PendingOutputCommandsRunAtExit)
+{
+	PipDir d;
+	std::string out = d.file("out"), once = d.file("once"), ab = d.file("aborted");
+	std::string catout = "cat >> " + out, touch = "echo ran >> " + once;
+	Outcome o = runchild([&] {
+		FILE *a = dospopen(catout.c_str(), "w");
+		FILE *b = dospopen(touch.c_str(), "w");
+		if (!a || !b || dospclose(b) != 0)
+			_exit(10);
+		fputs("one\n", a);
+		FILE *c = dospopen(catout.c_str(), "w");
+		fputs("two\n", c);
+		exit(2);
+	});
+	EXPECT_EQ(o.status, 2);
+	EXPECT_EQ(contents(out), "one\ntwo\n");
+	EXPECT_EQ(contents(once), "ran\n");
+	std::string catab = "cat > " + ab;
+	o = runchild([&] {
+		FILE *a = dospopen(catab.c_str(), "w");
+		fputs("x\n", a);
+		signal(SIGABRT, SIG_DFL);
+		abort();
+	});
+	EXPECT_EQ(o.status, -SIGABRT);
+	EXPECT_EQ(contents(ab), "<missing>");
 }
 
 // Output that did not all reach the temporary (a file size limit here) is

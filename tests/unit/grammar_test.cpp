@@ -238,7 +238,14 @@ TEST(Grammar, Groupings)
 		{ "delete r", "DELETE(r,-)" },
 		{ "exit", "EXIT(-)" },
 		{ "exit 3", "EXIT(3)" },
-		{ "close(f)", "CLOSE(f)" },
+		// close( is the function (code 15), with a value; close without
+		// a parenthesis is the statement, its name all of what follows.
+		// close(f) once was the statement alone: deliberate.
+		{ "close(f)", "BLTIN(15,f)" },
+		{ "x = close (f) + 1", "ASSIGN(x,ADD(BLTIN(15,f),1))" },
+		{ "if (close(c) != 0) y", "IF(NE(BLTIN(15,c),0),y,-)" },
+		{ "close f", "CLOSE(f)" },
+		{ "close \"d/\" f", "CLOSE(CAT(\"d/\",f))" },
 		{ "{ x; y }", "[x, y]" },
 		{ "; ; x", "x" },
 	};
@@ -302,7 +309,7 @@ TEST(Grammar, SyntaxErrors)
 		{ "BEGIN { x = x == y in a1 }", "parse error" },
 		{ "BEGIN { print > \"out\" x }", "parse error" },
 		{ "BEGIN { print a > b ? c : d }", "parse error" },
-		{ "BEGIN { x = close(f) }", "parse error" },
+		{ "BEGIN { x = close f }", "parse error" },
 		{ "/a/,\n/b/", "parse error" },
 		{ "{ for (;\n;) x }", "parse error" },
 		{ "BEGIN { x = 1 & 2 }", "parse error" },

@@ -137,6 +137,7 @@ TEST(Lex, TokenValues)
 		{ "|", '|', '|' }, { "**", POWER, '*' }, { "^", POWER, '^' },
 		{ "sqrt", BLTIN, B_SQRT }, { "fflush", BLTIN, B_FFLUSH }, { "length", BLTIN, B_LENGTH },
 		{ "printf", PRINTF, PRINTF }, { "gsub", GSUB, GSUB },
+		{ "close(", BLTIN, B_CLOSE }, { "close \t (", BLTIN, B_CLOSE }, { "close \"f\"", CLOSE, CLOSE },
 	};
 	for (auto &c : cases) {
 		frontsetup(c.text);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
+#include "main/platform.h"
 #include "front/node.h"
 #include "run/streams.h"
 
@@ -28,11 +30,12 @@ struct Dir {
 	std::string file(const char *name) const { return path + "/" + name; }
 };
 
-int freeentries()
+// Entries in use: the table may have grown past NSTREAMS (krell32).
+int usedentries()
 {
 	int n = 0;
 	for (const Stream &s : streamtab)
-		n += s.handle == nullptr;
+		n += s.handle != nullptr;
 	return n;
 }
 
@@ -48,7 +51,7 @@ TEST(Streams, WriteAndAppendShareOneStreamReadIsAnother)
 	ASSERT_NE(r, nullptr);
 	EXPECT_NE(r, w);
 	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), w);  // the first entry of the name
-	EXPECT_EQ(freeentries(), NSTREAMS - 5);
+	EXPECT_EQ(usedentries(), 5);
 	EXPECT_STREQ(streamname(w), f.c_str());
 }
 
@@ -72,7 +75,7 @@ TEST(Streams, LookupOnlyNeverOpens)
 	std::string f = d.file("nosuch");
 	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), nullptr);
 	EXPECT_EQ(contents(f), "<missing>");
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(usedentries(), 3);
 }
 
 TEST(Streams, CloseFreesEveryEntryAndReopenTruncates)
@@ -83,14 +86,14 @@ TEST(Streams, CloseFreesEveryEntryAndReopenTruncates)
 	fputs("a\nb\n", w);
 	fflush(w);
 	ASSERT_NE(openstream(LT, f.c_str()), nullptr);
-	EXPECT_TRUE(closename(f.c_str()));
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(closename(f.c_str()), 0);   // both entries
+	EXPECT_EQ(usedentries(), 3);
 	EXPECT_EQ(openstream(B_FFLUSH, f.c_str()), nullptr);
 	w = openstream(GT, f.c_str());
 	fputs("z\n", w);
 	closename(f.c_str());
 	EXPECT_EQ(contents(f), "z\n");
-	EXPECT_TRUE(closename("never opened"));
+	EXPECT_EQ(closename("never opened"), -1);
 }
 
 TEST(Streams, StandardNamesAreTheStandardStreams)
@@ -103,11 +106,11 @@ TEST(Streams, StandardNamesAreTheStandardStreams)
 	};
 	for (const auto &c : cases)
 		EXPECT_EQ(openstream(c.mode, c.name), c.want) << c.name;
-	EXPECT_EQ(freeentries(), NSTREAMS - 4);   // only "-" takes an entry
+	EXPECT_EQ(usedentries(), 4);   // only "-" takes an entry
 	EXPECT_STREQ(streamname(stdout), "/dev/stdout");
 	EXPECT_STREQ(streamname(nullptr), "???");
-	EXPECT_TRUE(closename("-"));   // stdin itself stays open
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(closename("-"), 0);   // stdin itself stays open
+	EXPECT_EQ(usedentries(), 3);
 	EXPECT_EQ(ferror(stdin), 0);
 }
 
@@ -118,7 +121,7 @@ TEST(Streams, InputThatCannotBeReadIsNoStream)
 	EXPECT_EQ(openstream(LT, missing.c_str()), nullptr);
 	EXPECT_EQ(openstream(LT, d.path.c_str()), nullptr);   // a directory
 	EXPECT_EQ(openstream(GT, d.path.c_str()), nullptr);
-	EXPECT_EQ(freeentries(), NSTREAMS - 3);
+	EXPECT_EQ(usedentries(), 3);
 }
 
 TEST(Streams, ClosingAnOutputPipeWaitsForItsCommand)
@@ -129,8 +132,33 @@ TEST(Streams, ClosingAnOutputPipeWaitsForItsCommand)
 	FILE *p = openstream('|', cmd.c_str());
 	ASSERT_NE(p, nullptr);
 	fputs("b\na\n", p);
-	EXPECT_TRUE(closename(cmd.c_str()));
+	EXPECT_EQ(closename(cmd.c_str()), 0);
 	EXPECT_EQ(contents(out), "a\nb\n");
+	p = openstream('|', "cat >/dev/null; exit 7");
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(closename("cat >/dev/null; exit 7"), 7);   // the exit status
+}
+
+// krell32's table grows past its first entries, and every name still finds
+// its own stream after the move; the 16-bit build's stays at NSTREAMS.
+TEST(Streams, TableGrowsWhereTheBuildAllows)
+{
+	Dir d;
+	int n = plat::maxstreams > 100 ? 100 : NSTREAMS - 3;
+	std::vector<FILE *> fh;
+	for (int i = 0; i < n; i++) {
+		std::string f = d.file(std::to_string(i).c_str());
+		fh.push_back(openstream(GT, f.c_str()));
+		ASSERT_NE(fh.back(), nullptr) << i;
+	}
+	for (int i = 0; i < n; i++)
+		EXPECT_EQ(openstream(GT, d.file(std::to_string(i).c_str()).c_str()), fh[(size_t)i]) << i;
+	EXPECT_EQ(streamtab.n >= n + 3, true);
+	if (plat::is16) {
+		EXPECT_EQ(streamtab.n, NSTREAMS);
+	}
+	for (int i = 0; i < n; i++)
+		EXPECT_EQ(closename(d.file(std::to_string(i).c_str()).c_str()), 0);
 }
 
 TEST(Streams, InputPipeReadsTheCommandsOutput)
@@ -142,7 +170,9 @@ TEST(Streams, InputPipeReadsTheCommandsOutput)
 	char line[32];
 	ASSERT_NE(fgets(line, sizeof line, p), nullptr);
 	EXPECT_STREQ(line, "one\n");
-	EXPECT_TRUE(closename("echo one; echo two"));
+	ASSERT_NE(fgets(line, sizeof line, p), nullptr);
+	EXPECT_EQ(fgets(line, sizeof line, p), nullptr);
+	EXPECT_EQ(closename("echo one; echo two"), 0);
 }
 
 } // namespace

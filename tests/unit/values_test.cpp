@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <algorithm>
+#include <vector>
 #include "main/growbuf.h"
 #include "main/platform.h"
 #include "values/cell.h"
@@ -42,6 +44,97 @@ TEST(Symtab, GrowsFourfoldAndKeepsEveryCell)
 	freeentry(&arr, "no such");
 	EXPECT_EQ(findsym("7", tp), nullptr);
 	EXPECT_EQ(tp->count, 100);
+	freetable(&arr);
+}
+
+// The spec's table, written plainly: buckets of names newest first,
+// fourfold growth past two names a bucket (the 16-bit build stops at
+// 12800 buckets).
+struct ModelTable {
+	std::vector<std::vector<std::string>> b = std::vector<std::vector<std::string>>(NSYMTAB);
+	size_t count = 0;
+	std::vector<std::string> *chain(const std::string &k) { return &b[strhash(k.c_str(), (int)b.size())]; }
+	bool has(const std::string &k)
+	{
+		auto *c = chain(k);
+		return std::find(c->begin(), c->end(), k) != c->end();
+	}
+	void add(const std::string &k)
+	{
+		if (has(k))
+			return;
+		if (++count > 2 * b.size() && plat::tablegrows((int)b.size())) {
+			std::vector<std::vector<std::string>> nb(4 * b.size());
+			for (auto &c : b)
+				for (auto &n : c)
+					nb[strhash(n.c_str(), (int)nb.size())].insert(nb[strhash(n.c_str(), (int)nb.size())].begin(), n);
+			b.swap(nb);
+		}
+		chain(k)->insert(chain(k)->begin(), k);
+	}
+	void del(const std::string &k)
+	{
+		auto *c = chain(k);
+		auto it = std::find(c->begin(), c->end(), k);
+		if (it != c->end()) {
+			c->erase(it);
+			count--;
+		}
+	}
+	std::vector<std::string> order()
+	{
+		std::vector<std::string> v;
+		for (auto &c : b)
+			v.insert(v.end(), c.begin(), c.end());
+		return v;
+	}
+};
+
+static std::vector<std::string> tableorder(Symtab *tp)
+{
+	std::vector<std::string> v;
+	for (int i = 0; i < tp->size; i++)
+		for (Cell *c = tp->buckets[i]; c; c = c->next)
+			v.push_back(c->name);
+	return v;
+}
+
+// Names of one hash (blocks of "Aa" and "BB") fill one chain; the index
+// that finds them must leave the table's order exactly as the plain table
+// has it, through insertions and deletions at the head, the middle and
+// the tail of the long chain.
+TEST(Symtab, CollidingNamesKeepTheOrderThroughTheIndex)
+{
+	auto collide = [](unsigned i) {
+		std::string k;
+		for (int b = 0; b < 10; b++, i /= 2)
+			k += i % 2 ? "BB" : "Aa";
+		return k;
+	};
+	Symtab *tp = makesymtab(NSYMTAB);
+	Cell arr{};
+	arr.flags = F_ARRAY;
+	arr.tab = tp;
+	ModelTable m;
+	uint32_t r = 12345;
+	for (int step = 0; step < 6000; step++) {
+		r = r * 1103515245u + 12345u;
+		unsigned x = (r >> 8) % 1024;
+		std::string k = (r >> 30) == 0 ? std::to_string(x) : collide(x);
+		if ((r >> 4) % 3 == 0) {
+			freeentry(&arr, k.c_str());
+			m.del(k);
+		} else {
+			setsymtab(k.c_str(), "", 0, F_STR, tp);
+			m.add(k);
+		}
+		ASSERT_EQ(findsym(k.c_str(), tp) != nullptr, m.has(k)) << step << " " << k;
+	}
+	EXPECT_NE(tp->index, nullptr);
+	EXPECT_EQ((size_t)tp->count, m.count);
+	EXPECT_EQ(tableorder(tp), m.order());
+	for (unsigned i = 0; i < 1024; i++)
+		ASSERT_EQ(findsym(collide(i).c_str(), tp) != nullptr, m.has(collide(i))) << i;
 	freetable(&arr);
 }
 
