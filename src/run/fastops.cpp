@@ -389,7 +389,7 @@ void nameincdec(void (*add)(const void *, const char *))
 
 void leanopnames(void (*add)(const void *form, const char *name))
 {
-	namearith<ADD, MINUS, MULT, DIVIDE, MOD, POWER, UMINUS>(add);
+	namearith<ADD, MINUS, MULT, DIVIDE, MOD, POWER, UMINUS, UPLUS>(add);
 	namecompare<EQ, NE, LT, LE, GT, GE>(add);
 	namecompound<ADDEQ, SUBEQ, MULTEQ, DIVEQ, MODEQ, POWEQ>(add);
 	nameincdec<PREINCR, PREDECR, POSTINCR, POSTDECR>(add);

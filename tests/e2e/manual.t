@@ -78,6 +78,9 @@ out<<END
 3 0 
 4 2 ij
 END
+# warned of once for the input (a deliberate addition: the bytes are no
+# longer dropped without a word)
+err~: ^PROG: NUL byte in input record 1, file /dev/stdin: the rest of the record is dropped\n
 
 === manual-record-is-empty-in-end
 prog: END { print "<" $0 ">", NF, NR }
