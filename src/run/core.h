@@ -53,24 +53,39 @@ inline double fmodulo(double x, double y)
 		return x - y * (double)(int64_t)(x / y) + 0.0;
 	return std::fmod(x, y) + 0.0;
 }
+// The fatal error of a division by zero, named by its form: / and %
+// (DIVIDE, MOD) or /= and %= (DIVEQ, MODEQ).
+[[noreturn]] void divzero(int kind);
+// The arithmetic of every evaluator (the handlers, the lean forms and the
+// numeric functions' code): l op r for an operator or a compound
+// assignment's kind (r unused by the unary ones), with the division checks.
+// A constant kind folds to the one operation.
+inline double applyop(int kind, double l, double r)
+{
+	switch (kind) {
+	case ADD: case ADDEQ: return l + r;
+	case MINUS: case SUBEQ: return l - r;
+	case MULT: case MULTEQ: return l * r;
+	case DIVIDE: case DIVEQ:
+		if (r == 0) [[unlikely]]
+			divzero(kind);
+		return l / r;
+	case MOD: case MODEQ:
+		if (r == 0) [[unlikely]]
+			divzero(kind);
+		return fmodulo(l, r);
+	case POWER: case POWEQ: return power(l, r);
+	case UMINUS: return -l;
+	case UPLUS: return l;
+	}
+	fatal("illegal arithmetic operator %d", kind);
+}
 // t op= v for the compound assignment of kind op.
 inline double compound(int kind, double t, double v)
 {
-	switch (kind) {
-	case ADDEQ: return t + v;
-	case SUBEQ: return t - v;
-	case MULTEQ: return t * v;
-	case DIVEQ:
-		if (v == 0)
-			fatal("division by zero in /=");
-		return t / v;
-	case MODEQ:
-		if (v == 0)
-			fatal("division by zero in %%=");
-		return fmodulo(t, v);
-	case POWEQ: return power(t, v);
-	}
-	fatal("illegal assignment operator %d", kind);
+	if (kind < ADDEQ || kind > POWEQ)   // the kinds' order in kinds.inc
+		fatal("illegal assignment operator %d", kind);
+	return applyop(kind, t, v);
 }
 // The comparison of two numbers as strcmp orders: NaN compares equal.
 inline int ordernum(double l, double r)

@@ -52,34 +52,6 @@ bool numeric(const Node *n)
 
 namespace {
 
-// The operation of kind K on two numbers.
-template <int K>
-inline double apply(double l, double r)
-{
-	if constexpr (K == ADD)
-		return l + r;
-	if constexpr (K == MINUS)
-		return l - r;
-	if constexpr (K == MULT)
-		return l * r;
-	if constexpr (K == DIVIDE) {
-		if (r == 0)
-			fatal("division by zero");
-		return l / r;
-	}
-	if constexpr (K == MOD) {
-		if (r == 0)
-			fatal("division by zero in mod");
-		return fmodulo(l, r);
-	}
-	if constexpr (K == POWER)
-		return power(l, r);
-	if constexpr (K == UMINUS)
-		return -l;
-	if constexpr (K == UPLUS)
-		return l;
-}
-
 template <int K>
 double arith(Node *n)
 {
@@ -87,7 +59,7 @@ double arith(Node *n)
 	enter(n);
 	double l = evalnum(n->opnd[0]);
 	double r = K == UMINUS || K == UPLUS ? 0 : evalnum(n->opnd[1]);
-	return apply<K>(l, r);
+	return applyop(K, l, r);
 }
 
 // Two leaves: nothing below to recurse into, so no stack check, and each
@@ -100,7 +72,7 @@ double arithleaves(Node *n)
 	activenode = a;
 	double l = leannum(leafcell(a));
 	activenode = b;
-	return apply<K>(l, leannum(leafcell(b)));
+	return applyop(K, l, leannum(leafcell(b)));
 }
 
 template <int K>

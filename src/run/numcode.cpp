@@ -329,18 +329,12 @@ ARG:
 	activenode = pc->node;
 	*sp++ = bp[pc->arg];
 	NEXT();
-ADD: BINARY(l + r);
-SUB: BINARY(l - r);
-MUL: BINARY(l * r);
-DIV:
-	if (sp[-1] == 0)
-		fatal("division by zero");
-	BINARY(l / r);
-MOD:
-	if (sp[-1] == 0)
-		fatal("division by zero in mod");
-	BINARY(fmodulo(l, r));
-POW: BINARY(power(l, r));
+ADD: BINARY(applyop(ADD, l, r));
+SUB: BINARY(applyop(MINUS, l, r));
+MUL: BINARY(applyop(MULT, l, r));
+DIV: BINARY(applyop(DIVIDE, l, r));
+MOD: BINARY(applyop(MOD, l, r));
+POW: BINARY(applyop(POWER, l, r));
 NEG:
 	sp[-1] = -sp[-1];
 	NEXT();

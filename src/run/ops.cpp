@@ -48,27 +48,17 @@ Cell *arithop(Node **a, int kind)
 		r = numval(y);
 		tempfree(y);
 	}
-	double v;
+	return numtemp(applyop(kind, l, r));
+}
+
+void divzero(int kind)
+{
 	switch (kind) {
-	case ADD: v = l + r; break;
-	case MINUS: v = l - r; break;
-	case MULT: v = l * r; break;
-	case DIVIDE:
-		if (r == 0)
-			fatal("division by zero");
-		v = l / r;
-		break;
-	case MOD:
-		if (r == 0)
-			fatal("division by zero in mod");
-		v = fmodulo(l, r);
-		break;
-	case UMINUS: v = -l; break;
-	case UPLUS: v = l; break;
-	case POWER: v = power(l, r); break;
-	default: fatal("illegal arithmetic operator %d", kind);
+	case DIVIDE: fatal("division by zero");
+	case MOD: fatal("division by zero in mod");
+	case DIVEQ: fatal("division by zero in /=");
 	}
-	return numtemp(v);
+	fatal("division by zero in %%=");
 }
 
 // A temporary's own string (a concatenation, say) moves to a plain
