@@ -16,8 +16,10 @@ term=""
 
 # The test programs need GoogleTest, which `make test` may have installed
 # since the first configure: look for it again then.
+# A directory configured by an older tree may not know the target at all.
 reconf=""
 [ "$target" = testprograms ] && [ -f "$dir/Makefile" ] && ! grep -q '^unittests32:' "$dir/Makefile" && reconf=1
+[ -f "$dir/Makefile" ] && ! grep -q "^$target:" "$dir/Makefile" && reconf=1
 if [ ! -f "$dir/Makefile" ] || [ -n "$reconf" ]; then
 	cmake -S . -B "$dir" "$@" >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
 fi
