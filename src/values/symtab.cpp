@@ -143,10 +143,10 @@ static int nslabs;
 static Cell *newblock(size_t namesize)
 {
 	if (namesize > SHORTROOM) {
-		Cell *c = (Cell *)malloc(sizeof(Cell) + sizeof(Tail) + namesize);
-		if (c)
-			tailof(c)->room = (uint32_t)namesize;
-		return c;
+		char *b = (char *)malloc(sizeof(Cell) + sizeof(Tail) + namesize);
+		if (b)   // the tail of a cell not yet made (tailof reads a cell)
+			((Tail *)(b + sizeof(Cell)))->room = (uint32_t)namesize;
+		return (Cell *)b;
 	}
 	if (spareblocks == nullptr) {
 		char *slab = (char *)malloc(BLOCKSIZE * SLABBLOCKS);
