@@ -4,8 +4,8 @@
 // next used.
 #pragma once
 #include <cstdio>
+#include "values/cell.h"
 
-struct Cell;
 struct Node;
 struct fa;
 
@@ -64,6 +64,20 @@ void makefields(int first, int last);
 void fldbld();
 int refldbld(const char *rec, const char *fs);
 void recbld();
+// Fields are split on first use and the record rebuilt on first read after
+// a field changed: a stale field read is split first, a stale record
+// rebuilt first. Every reader of a cell calls this before its value.
+inline void lazyrecord(Cell *x)
+{
+	if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]] {
+		if (x->flags & F_FIELD) {
+			if (!fieldsvalid)
+				fldbld();
+		} else if (!recordvalid) {
+			recbld();
+		}
+	}
+}
 Cell *fieldcell(int n);
 void extendfields(int n);
 void clearfields(int first, int last);

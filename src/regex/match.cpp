@@ -213,12 +213,17 @@ static int nextstart(fa *f, const char *site)
 	return 2;
 }
 
-int pmatch(fa *f, const char *subject)
+// The leftmost match of f in subject, the longest there: 1, with
+// matchstart and matchlen set, or 0. NONEMPTY passes over empty matches
+// (split and field splitting want only separators that take something).
+template <bool NONEMPTY>
+static int leftmost(fa *f, const char *subject)
 {
 	const unsigned char *p = (const unsigned char *)subject;
-	matchstart = subject;
+	if constexpr (!NONEMPTY)
+		matchstart = subject;
 	matchlen = -1;
-	if (f->litlen >= 0 && f->fromstart)
+	if (f->litlen >= (NONEMPTY ? 1 : 0) && f->fromstart)
 		return literalmatch(f, subject);
 	int s = beginstate(f);
 	if (!skipahead(f, &p, &s))
@@ -228,43 +233,27 @@ int pmatch(fa *f, const char *subject)
 	for (;;) {
 		if (s == 2)
 			p = skipdead(f, p);
+		if (NONEMPTY && *p == 0)
+			return 0;
 		matchlen = longest(f, s, p, matchlen, &work);
-		if (matchlen >= 0) {
+		if (matchlen > (NONEMPTY ? 0 : -1)) {
 			matchstart = (const char *)p;
 			return 1;
 		}
-		if (*p == 0 || givingup(f, work, (const unsigned char *)subject, p, &checked))
+		if ((!NONEMPTY && *p == 0) || givingup(f, work, (const unsigned char *)subject, p, &checked))
 			return 0;
-		s = nextstart(f, "out of space in pmatch");
+		s = nextstart(f, NONEMPTY ? "out of state space" : "out of space in pmatch");
 		if (p++, !jumpstart(f, &p, &s))
 			return 0;
 	}
 }
 
+int pmatch(fa *f, const char *subject)
+{
+	return leftmost<false>(f, subject);
+}
+
 int nonemptymatch(fa *f, const char *subject)
 {
-	const unsigned char *p = (const unsigned char *)subject;
-	matchlen = -1;
-	if (f->litlen > 0 && f->fromstart)
-		return literalmatch(f, subject);
-	int s = beginstate(f);
-	if (!skipahead(f, &p, &s))
-		return 0;
-	long work = 0;
-	bool checked = false;
-	while (*p != 0) {
-		if (s == 2 && (p = skipdead(f, p), *p == 0))
-			break;
-		matchlen = longest(f, s, p, matchlen, &work);
-		if (matchlen > 0) {
-			matchstart = (const char *)p;
-			return 1;
-		}
-		if (givingup(f, work, (const unsigned char *)subject, p, &checked))
-			break;
-		s = nextstart(f, "out of state space");
-		if (p++, !jumpstart(f, &p, &s))
-			break;
-	}
-	return 0;
+	return leftmost<true>(f, subject);
 }

@@ -10,20 +10,6 @@
 #include "records/records.h"
 #include "run/run.h"
 
-// A field read while the fields are stale is split first; the record read
-// while it is stale is rebuilt first.
-inline void lazyrecord(Cell *x)
-{
-	if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]] {
-		if (x->flags & F_FIELD) {
-			if (!fieldsvalid)
-				fldbld();
-		} else if (!recordvalid) {
-			recbld();
-		}
-	}
-}
-
 // A new temporary holding the number v.
 inline Cell *numtemp(double v)
 {

@@ -97,20 +97,11 @@ char *setsval(Cell *vp, const char *s)
 	return vp->str = t;
 }
 
-// Split or rebuild first when the cell is a stale field or record.
-static inline void freshen(Cell *vp)
-{
-	if ((vp->flags & F_FIELD) && !fieldsvalid)
-		fldbld();
-	else if ((vp->flags & F_RECORD) && !recordvalid)
-		recbld();
-}
-
 double getfval(Cell *vp)
 {
 	if ((vp->flags & (F_NUM | F_STR)) == 0)
 		notscalar(vp, "read value of");
-	freshen(vp);
+	lazyrecord(vp);
 	numready(vp);
 	if (!(vp->flags & F_NUM)) {
 		// A string read as a number once is a strnum from then on, as
@@ -131,7 +122,7 @@ char *getsval(Cell *vp)
 {
 	if ((vp->flags & (F_NUM | F_STR)) == 0)
 		notscalar(vp, "read value of");
-	freshen(vp);
+	lazyrecord(vp);
 	if (!(vp->flags & F_STR)) {
 		// CONVFMT holding a number has no format text of its own yet
 		const char *fmt = vp == convfmtcell ? "%.6g" : getCONVFMT();
