@@ -62,7 +62,7 @@ struct Joined {
 	char *take(char *old)
 	{
 		size_t room = textroom(old);
-		if (old != nullptr && len + 1 <= room && room <= 2 * (len + 1) + 64) {
+		if (old != nullptr && roomfor(room, len + 1)) {
 			memcpy(old, buf, len + 1);
 			return old;
 		}
@@ -142,7 +142,8 @@ Cell *assigncat(Node *n)
 	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
 	if ((x->flags & special) || !(x->flags & (F_NUM | F_STR)))
 		return assigncell(x, jointemp(j));
-	x->str = j.take((x->flags & F_NOFREE) ? nullptr : x->str);
-	x->flags = (x->flags & ~(F_NUM | F_NOFREE)) | F_STR;
+	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
+	x->flags |= F_NOFREE;   // take reuses or frees it
+	takestring(x, j.take(old));
 	return x;
 }

@@ -66,8 +66,8 @@ static bool takeline(Node *target, char **buf, int *size)
 	if (x->kind != K_CELL || istemp(x) || (x->flags & special) || !(x->flags & (F_NUM | F_STR)))
 		return false;
 	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
-	x->str = *buf;
-	x->flags = (x->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
+	x->flags |= F_NOFREE;   // becomes the next buffer, or is freed below
+	takestring(x, *buf);
 	markstrnum(x);
 	size_t room = textroom(old);
 	if (room >= (size_t)recordsize && room <= (size_t)plat::maxtext) {

@@ -70,10 +70,7 @@ static bool movestring(Cell *x, Cell *v)
 		return false;
 	if ((x->flags & (F_FIELD | F_RECORD | F_ARRAY | F_FUNC)) || !(x->flags & (F_NUM | F_STR)))
 		return false;
-	if (!(x->flags & F_NOFREE))
-		free(x->str);
-	x->str = v->str;
-	x->flags = (x->flags & ~(F_NUM | F_NOFREE)) | F_STR;
+	takestring(x, v->str);
 	if (v->flags & F_NUM) {
 		x->num = v->num;
 		x->flags |= F_NUM;

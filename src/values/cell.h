@@ -183,6 +183,23 @@ void freekept();
 // The bytes an owned string (made by malloc) may hold: 0 when the C
 // library cannot tell, and then it is never reused.
 size_t textroom(char *p);
+// The room rule of a string that takes new text of n bytes (its NUL
+// included): in place when it has the room and not much more, so that a
+// variable assigned line after line allocates nothing and a long string
+// once held does not stay for a short one.
+inline bool roomfor(size_t room, size_t n) { return n <= room && room <= 2 * n + 64; }
+// Every store of a string into a cell ends here: x takes s, made by malloc
+// and now x's own, as its text; its old string goes (unless it is s or
+// not x's), and x is a string, its number and its pending numeric test
+// dropped. A caller that has already taken the old string (reused or
+// freed it) sets F_NOFREE first.
+inline void takestring(Cell *x, char *s)
+{
+	if (!(x->flags & (F_NOFREE | F_ARRAY | F_FUNC)) && x->str != s)
+		free(x->str);
+	x->str = s;
+	x->flags = (x->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
+}
 char *qstring(const char *s, int delim);
 bool looksnumeric(const char *s);
 // The rule of input: text that comes from outside the program (fields,

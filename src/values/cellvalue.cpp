@@ -83,18 +83,12 @@ char *setsval(Cell *vp, const char *s)
 	size_t n = strlen(s) + 1;
 	bool owned = !(vp->flags & (F_NOFREE | F_ARRAY | F_FUNC));
 	size_t room = owned && leanmode ? textroom(vp->str) : 0;
-	char *t;
-	if (n <= room && room <= 2 * n + 64) {
-		t = (char *)memmove(vp->str, s, n);
-	} else {
-		t = tostring(s);
-		freestr(vp);
-	}
-	vp->flags = (vp->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
+	char *t = roomfor(room, n) ? (char *)memmove(vp->str, s, n) : tostring(s);
+	takestring(vp, t);
 	if (debuglevel)
 		printf("setsval %p: %s = \"%s (%p)\", t=%o\n", (void *)vp, vp->name, t, (void *)t,
 		       (unsigned)vp->flags);
-	return vp->str = t;
+	return t;
 }
 
 double getfval(Cell *vp)
