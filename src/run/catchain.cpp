@@ -1,8 +1,8 @@
-// Concatenation chains (a b c d, left to right) joined in one buffer: each
-// operand's text is copied once, and the result is allocated once, or
-// not at all when it replaces the string of the variable it is assigned
-// to. The operands are evaluated and read in joinstr's order, with the
-// same checks, so only the allocations differ.
+// Concatenation: the handler (joinstr) and the chains of the lean forms
+// (a b c d, left to right) joined in one buffer: each operand's text is
+// copied once, and the result is allocated once, or not at all when it
+// replaces the string of the variable it is assigned to. Both evaluate
+// and read the operands by one rule (joinpair).
 #include <cstdlib>
 #include <cstring>
 #include "front/node.h"
@@ -10,6 +10,7 @@
 #include "main/platform.h"
 #include "run/core.h"
 #include "run/fast.h"
+#include "run/handlers.h"
 #include "run/hold.h"
 #include "run/run.h"
 #include "values/cell.h"
@@ -82,21 +83,10 @@ void appendcell(Joined &j, Cell *x)
 	tempfree(x);
 }
 
-// The chain ending at node n appended to j: the first two operands are
-// both evaluated before either is read, as joinstr does, and every later
-// one is read at once.
-void joininto(Node *n, Joined &j)
+// One concatenation l r appended to j: both operands are evaluated before
+// either is read (r may change what l holds).
+void joinpair(Node *l, Node *r, Joined &j)
 {
-	checkstack();
-	activenode = n;
-	Node *l = n->opnd[0], *r = n->opnd[1];
-	if (iscat(l)) {
-		joininto(l, j);
-		Cell *y = evalnode(r);
-		lazyrecord(y);
-		appendcell(j, y);
-		return;
-	}
 	Cell *x = evalnode(l);
 	HeldCell h(l, x);
 	Cell *y = evalnode(r);
@@ -105,6 +95,23 @@ void joininto(Node *n, Joined &j)
 	j.append(strval(x));
 	appendcell(j, y);
 	tempfree(x);
+}
+
+// The chain ending at node n appended to j: its first concatenation as
+// joinpair does it, and every later operand read at once.
+void joininto(Node *n, Joined &j)
+{
+	checkstack();
+	activenode = n;
+	Node *l = n->opnd[0], *r = n->opnd[1];
+	if (!iscat(l)) {
+		joinpair(l, r, j);
+		return;
+	}
+	joininto(l, j);
+	Cell *y = evalnode(r);
+	lazyrecord(y);
+	appendcell(j, y);
 }
 
 Cell *jointemp(Joined &j)
@@ -121,6 +128,14 @@ Cell *jointemp(Joined &j)
 bool iscat(const Node *n)
 {
 	return n->ncls == N_EXPR && n->kind == CAT;
+}
+
+// The handler of a concatenation: the general form of the chain's rule.
+Cell *joinstr(Node **a, int)
+{
+	Joined j;
+	joinpair(a[0], a[1], j);
+	return jointemp(j);
 }
 
 Cell *catfast(Node *n)

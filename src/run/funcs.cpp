@@ -185,6 +185,14 @@ void handback(Param &pm)
 
 } // namespace
 
+// What a parameter's copy keeps of its argument's flags: its value's
+// forms, its own string (F_NOFREE goes), and no mark of a constant or a
+// field. Every argument copy (copyarg, adoptarg, numparam) is so.
+static inline int paramflags(int flags)
+{
+	return flags & ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
+}
+
 Cell *copyarg(Cell *x)
 {
 	numready(x);
@@ -193,7 +201,7 @@ Cell *copyarg(Cell *x)
 	c->name = x->name;
 	c->str = (x->flags & F_STR) ? tostring(x->str) : nullptr;
 	c->num = x->num;
-	c->flags = x->flags & ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
+	c->flags = paramflags(x->flags);
 	return c;
 }
 
@@ -277,12 +285,12 @@ Cell *adoptarg(Cell *x)
 	if (x->flags & F_STR) {
 		if (x->flags & F_NOFREE)
 			x->str = tostring(x->str);
-		x->flags &= ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD);
+		x->flags = paramflags(x->flags);
 	} else {
 		if (!(x->flags & F_NOFREE))
 			free(x->str);
 		x->str = nullptr;
-		x->flags = (x->flags & ~(F_CONST | F_FIELD | F_RECORD)) | F_NOFREE;
+		x->flags = paramflags(x->flags) | F_NOFREE;
 	}
 	return x;
 }
@@ -294,7 +302,7 @@ Cell *numparam(double v)
 	c->subkind = S_COPY;
 	c->str = nullptr;
 	c->num = v;
-	c->flags = F_NUM | F_NOFREE;
+	c->flags = paramflags(F_NUM) | F_NOFREE;
 	return c;
 }
 

@@ -179,47 +179,6 @@ Cell *logical(Node **a, int kind)
 	fatal("out of space concatenating %.15s... and %.15s...", l, r);
 }
 
-// Both values are read after both operands are evaluated. A left operand
-// that is a temporary owning its string (the usual case in a b c d) is
-// extended in place instead of copied; the trace of its release would show
-// the difference, so not when tracing.
-Cell *joinstr(Node **a, int)
-{
-	Cell *l = evalnode(a[0]);
-	HeldCell h(a[0], l);
-	Cell *y = evalnode(a[1]);
-	lazyrecord(l);
-	lazyrecord(y);
-	char *ls = strval(l);
-	char *rs = strval(y);
-	size_t ln = strlen(ls), rn = strlen(rs);
-	if (!plat::textfits(ln + rn))
-		catspace(ls, rs);
-	Cell *z;
-	if (l->subkind == S_TEMP && (l->flags & (F_STR | F_NOFREE)) == F_STR && leanmode) {
-		char *s = static_cast<char *>(realloc(ls, ln + rn + 1));
-		if (s == nullptr)
-			catspace(ls, rs);
-		memcpy(s + ln, rs, rn + 1);
-		tempfree(y);
-		z = l;
-		z->str = s;
-	} else {
-		char *s = static_cast<char *>(malloc(ln + rn + 1));
-		if (s == nullptr)
-			catspace(ls, rs);
-		memcpy(s, ls, ln);
-		memcpy(s + ln, rs, rn + 1);
-		tempfree(y);
-		z = newtemp();
-		z->str = s;
-		tempfree(l);
-	}
-	z->num = 0;
-	z->flags = F_STR;
-	return z;
-}
-
 Cell *ternary(Node **a, int)
 {
 	Cell *x = evalnode(a[0]);

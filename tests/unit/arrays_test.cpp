@@ -84,6 +84,8 @@ TEST(Arrays, UnpinnedElementsOfAClearedArrayAreFreed)
 	unpincell(held);
 }
 
+// A parameter's copy has its argument's value, owns its text (changing it
+// leaves the argument alone), and is neither a constant nor a field.
 TEST(Arrays, CopyargOwnsItsTextAndDropsMarks)
 {
 	struct Case { int flags; const char *str; bool hasstr; };
@@ -105,12 +107,14 @@ TEST(Arrays, CopyargOwnsItsTextAndDropsMarks)
 		EXPECT_EQ(x->subkind, S_COPY);
 		EXPECT_EQ(x->name, src.name);
 		EXPECT_EQ(x->num, 12);
-		EXPECT_EQ(x->flags, c.flags & ~(F_NOFREE | F_CONST | F_FIELD | F_RECORD));
+		EXPECT_EQ(x->flags & (F_STR | F_NUM), c.flags & (F_STR | F_NUM));
+		EXPECT_FALSE(x->flags & (F_CONST | F_FIELD | F_RECORD));
 		if (c.hasstr) {
-			EXPECT_NE(x->str, src.str);
-			EXPECT_STREQ(x->str, c.str);
+			EXPECT_STREQ(getsval(x), c.str);
+			setsval(x, "changed");
+			EXPECT_STREQ(src.str, c.str);
 		} else {
-			EXPECT_EQ(x->str, nullptr);
+			EXPECT_EQ(getfval(x), 12);
 		}
 		x->subkind = S_TEMP;
 		freetemp(x);

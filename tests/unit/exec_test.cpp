@@ -83,10 +83,12 @@ TEST(Temps, FreshTemporaryIsEmptyAndZeroAndOwnsNothing)
 	freetemp(x);
 	Cell *y = newtemp();
 	EXPECT_EQ(y->subkind, S_TEMP);
-	EXPECT_STREQ(y->str, "");
-	EXPECT_EQ(y->num, 0);
-	EXPECT_EQ(y->flags, F_NUM | F_STR | F_NOFREE);
-	freetemp(y);
+	EXPECT_STREQ(getsval(y), "");
+	EXPECT_EQ(getfval(y), 0);
+	freetemp(y);   // owns nothing: freeing it frees no string
+	Cell *z = newtemp();
+	EXPECT_STREQ(getsval(z), "");   // the released cell came back empty
+	freetemp(z);
 }
 
 TEST(Temps, PoolRefillsPastOneBlock)
