@@ -89,7 +89,7 @@ static double curnum(Cell *c)
 	return (c->flags & F_NUM) ? c->num : getfval(c);
 }
 
-static const char *curstr(Cell *c)
+static const char *msgtext(Cell *c)
 {
 	return (c->flags & F_STR) ? c->str : getsval(c);
 }
@@ -103,7 +103,7 @@ static void report()
 		if (plainscalar(nrcell) && curnum(nrcell) > 0) {
 			double fnr = plainscalar(fnrcell) ? curnum(fnrcell) : 0;
 			fprintf(stderr, " input record number %d", plat::toint(fnr));
-			const char *fn = plainscalar(filenamecell) ? curstr(filenamecell) : "";
+			const char *fn = plainscalar(filenamecell) ? msgtext(filenamecell) : "";
 			if (strcmp(fn, "-") != 0)
 				fprintf(stderr, ", file %s", fn);
 			fputc('\n', stderr);

@@ -126,7 +126,7 @@ static void useinput(FILE *fh, char *buf, size_t size)
 	curinput = fh;
 }
 
-static void openinput()
+static void openoperand()
 {
 	setsval(filenamecell, file);
 	if (debuglevel)
@@ -264,7 +264,7 @@ int nextrecord(char **buf, int *size, int isrecord)
 				argno++;
 				continue;
 			}
-			openinput();
+			openoperand();
 		}
 		if (isrecord)
 			newrecord();

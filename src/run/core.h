@@ -1,5 +1,6 @@
-// Helpers shared by the execution core and the operators: the lazy-record
-// check and the arithmetic both operators and compound assignment use.
+// The rules the handlers and the lean forms share: the arithmetic of every
+// evaluator (applyop), comparisons of numbers, assignment and return of
+// values. run.h is the evaluator's interface; this is what it computes.
 #pragma once
 #include <cmath>
 #include <cstddef>

@@ -188,7 +188,7 @@ Cell *incdecfast(Node *n)
 template <int K>
 constexpr Evaluator incdecchoice[2] = {incdecfast<K, false>, incdecfast<K, true>};
 
-Evaluator incdec(const Node *n)
+Evaluator incdecform(const Node *n)
 {
 	bool stat = n->ncls == N_STAT;
 	bool leaf = isleaf(n->opnd[0]);
@@ -391,7 +391,7 @@ bool leanop(Node *n)
 			e = comparison(n->kind, isleaf(a[0]) ? C_LEAVES : C_LEAF);
 		break;
 	case PREINCR: case PREDECR: case POSTINCR: case POSTDECR:
-		e = incdec(n);
+		e = incdecform(n);
 		break;
 	case CONDEXPR:
 		n->num = ternarynum;

@@ -151,7 +151,7 @@ int jumpunless(Code *c, Node *e, Height &h)
 }
 
 // a && b, a || b: the second is not evaluated once the first decides.
-void logical(Code *c, Node *e, bool isand, Height &h)
+void emitlogical(Code *c, Node *e, bool isand, Height &h)
 {
 	int j1, j2;
 	if (isand) {
@@ -240,8 +240,8 @@ void compile(Code *c, Node *e, Height &h)
 	case UMINUS: compile(c, e->opnd[0], h); emit(c, O_NEG); return;
 	case UPLUS: compile(c, e->opnd[0], h); return;   // already a number
 	case NOT: compile(c, e->opnd[0], h); emit(c, O_NOT); return;
-	case AND: logical(c, e, true, h); return;
-	case BOR: logical(c, e, false, h); return;
+	case AND: emitlogical(c, e, true, h); return;
+	case BOR: emitlogical(c, e, false, h); return;
 	case CONDEXPR: condexpr(c, e, h); return;
 	case CALL: call(c, e, h); return;
 	}

@@ -1,5 +1,5 @@
-// The interpreter's core interface: evalnode, the temporaries pool, and the
-// static boolean and jump cells that handlers return.
+// The evaluator's interface: evalnode and evalnum, the temporaries pool,
+// and the static boolean and jump cells that handlers return.
 #pragma once
 #include "front/node.h"
 #include "values/cell.h"

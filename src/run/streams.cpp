@@ -145,7 +145,7 @@ static char *stdentry(int mode, const char *name, FILE **fh)
 
 // A directory opens for reading on this system but yields no records:
 // it counts as a file that cannot be opened.
-static FILE *openinput(const char *name)
+static FILE *openreading(const char *name)
 {
 	if (strcmp(name, "-") == 0)
 		return stdin;
@@ -184,7 +184,7 @@ static FILE *opennamed(int mode, const char *name)
 	case LE:
 		return pipeopen(name, mode);
 	case LT:
-		return openinput(name);
+		return openreading(name);
 	default:
 		fatal("illegal redirection %d", mode);
 	}

@@ -3,6 +3,8 @@
 // operand is done with it by then. The replacement is read once per call
 // into its literal bytes (escapes resolved) and the places where the
 // matched text goes, so each match costs two copies and no scan of it.
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "front/node.h"

@@ -132,10 +132,13 @@ char *setsval(Cell *vp, const char *s);
 double getfval(Cell *vp);
 char *getsval(Cell *vp);
 
-// getfval, getsval and setfval for the common case, a plain variable or temporary
-// that needs no split, conversion or trace line: read or written in place.
-// Tracing shows every read and write, so it always takes the full forms.
-// numval and setnum for the lean evaluators, which run only untraced.
+// Reads and writes of a cell's number and text. leannum and leanset do
+// getfval's and setfval's work in place for the common case, a plain
+// variable or temporary that needs no split, conversion or trace line;
+// the lean forms call them directly, since they run only with leanmode.
+// numval, setnum and strval are what every other reader and writer calls:
+// the in-place forms with leanmode, the full ones (which the trace shows)
+// without it.
 inline double leannum(Cell *x)
 {
 	if ((x->flags & (F_NUM | F_FIELD | F_RECORD)) == F_NUM)
