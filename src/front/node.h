@@ -35,6 +35,15 @@ typedef double (*NumEvaluator)(Node *n);
 Cell *evalgeneral(Node *n);
 double numgeneral(Node *n);
 
+// What the lean pass (run/lean.cpp) derives is kept in the tree, in slots
+// the parser leaves empty, and only here:
+// - eval and num: the forms chosen for the node;
+// - a CALL's opnd[2] and opnd[3] (leancallsite): the callee's parameter
+//   count, and a bit for each argument that yields a fresh number; bit 63
+//   of opnd[3] marks a site that calls a numeric function on doubles;
+// - the RETURN that is a numeric function's whole body: its opnd[1] holds
+//   the function's compiled code (run/numcode.cpp).
+// freetree drops them with the tree.
 struct Node {
 	int ncls;
 	Node *next;

@@ -1,6 +1,23 @@
 // The lean evaluators leanforms gives the commonest node shapes. Each
 // does what its kind's handler does, in the same order and with the same
-// active node for messages, only with less on the way.
+// active node for messages, only with less on the way. Every one runs only
+// with leanmode; KRELL_SHOWLEAN lists which a program got. By kind, the
+// general handler and its lean forms:
+//   ADD MINUS MULT DIVIDE MOD POWER UMINUS UPLUS  arithop  arith*, arithcell
+//   EQ NE LT LE GT GE      compare    compareleaf, compareleaves, comparenum
+//   PREINCR ... POSTDECR   incdec     incdecfast (as ++x for a statement x++)
+//   ASSIGN                 assignop   assignnum, assigncat
+//   ADDEQ ... POWEQ        assignop   compoundop
+//   CONDEXPR               ternary    ternaryfast, ternarynum
+//   RETURN                 jumpop     returnfast, returnnum
+//   CAT                    joinstr    catfast (both by joinpair)
+//   ARG                    arg        argfast, argnum
+//   CALL                   callfunc   callfast, callnum, callnumeric
+//   INDEX                  strindex   indexfast, indexnum
+//   SUBSTR                 substr     substrfast
+//   BLTIN                  builtin    lengthfast, lengthnum, casefast
+//   PRINT                  printop    printrecord
+// Any other kind calls its handler straight (lean.cpp's direct).
 #pragma once
 
 struct Cell;
