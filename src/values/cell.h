@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "main/startup.h"
+#include "base/options.h"
 
 struct Node;
 struct Symtab;
