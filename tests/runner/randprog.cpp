@@ -216,7 +216,12 @@ Str Gen::builtin(int d)
         if (r.chance(20))
             return Str("length(") + (r.chance(50) ? "A" : "B") + ")";
         return "length(" + expr(d) + ")";
-    case 1: return r.chance(50) ? "length" : "length()";
+    case 1:
+        // The values of close and fflush: no stream of that name is open
+        // (-1), and every output flushed (0).
+        if (r.chance(15))
+            return r.chance(50) ? "close(\"none\" " + expr(d) + ")" : Str(r.chance(50) ? "fflush()" : "fflush(\"\")");
+        return r.chance(50) ? "length" : "length()";
     case 2: return "index(" + expr(d) + ", " + expr(d) + ")";
     case 3: return "substr(" + expr(d) + ", " + expr(d) + ")";
     case 4: return "substr(" + expr(d) + ", " + expr(d) + ", " + expr(d) + ")";
