@@ -607,7 +607,9 @@ Str Gen::function(Fn &f)
         break;
     case DEEP:
         // Locals assigned on the way down, and a string or a number back.
-        s = "function " + n + "(p, q,   l, m) { l = " + expr(1) + "; if (!(p > 0 && p < 500)) return " +
+        // Texts that may double at each level are cut first, as the main
+        // program's loops cut them.
+        s = "function " + n + "(p, q,   l, m) { if (length(q m a b c s t u n) > 200) q = m = a = b = c = s = t = u = n = \"\"; l = " + expr(1) + "; if (!(p > 0 && p < 500)) return " +
             (r.chance(50) ? Str("q") : "l " + expr(1)) + "; return " + n + "(p - 1, " + inner(1) +
             (r.chance(40) ? ", " + inner(1) : Str()) + ")" + (r.chance(30) ? " \"\"" : Str()) + " }";
         break;
