@@ -182,6 +182,7 @@ static Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 	Cell *x = evalnode(a[0]);
 	HeldCell held(a[0], x);
 	Cell *y = evalnode(a[1]);
+	HeldCell heldm(a[1], y);   // the length may delete the start's element
 	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
 	const char *s = strval(x);
 

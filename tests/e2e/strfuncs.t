@@ -442,3 +442,10 @@ out<<END
 1 [abc-]
 0 []
 END
+
+# The start of substr is an element that the length's evaluation deletes
+# (split empties the array): the start keeps the value it had when it was
+# evaluated.
+=== substr-start-element-deleted-by-the-length
+prog: BEGIN { B[3,2] = 2; C[1] = 2; print "[" substr("abc", B[3,2], split("9", B, "[ab]")) "]", "[" substr("abcd", C[1], split("x y", C)) "]" }
+out: [b] [bc]
