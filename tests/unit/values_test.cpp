@@ -47,7 +47,7 @@ TEST(Symtab, GrowsFourfoldAndKeepsEveryCell)
 	freetable(&arr);
 }
 
-// The spec's table, written plainly: buckets of names newest first,
+// The table's rules, written plainly: buckets of names newest first,
 // fourfold growth past two names a bucket (the 16-bit build stops at
 // 12800 buckets).
 struct ModelTable {
