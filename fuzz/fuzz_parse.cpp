@@ -1,8 +1,8 @@
 // Program text through the lexer and the parser, never run: any text
 // either parses or ends in syntax errors or a fatal error. The regular
 // expressions of the text are compiled as the parser does.
-#include "harness.h"
 #include "front/parse.h"
+#include "harness.h"
 #include "main/startup.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

@@ -6,10 +6,10 @@
 // (where intervals are written out and named classes expanded).
 #include <cstdlib>
 #include <cstring>
-#include "harness.h"
 #include "../tests/unit/regexref.h"
+#include "base/options.h"
 #include "front/node.h"
-#include "main/startup.h"
+#include "harness.h"
 #include "regex/regex.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include "main/diag.h"
+#include "base/diag.h"
 #include "main/startup.h"
 #include "records/records.h"
 #include "run/run.h"

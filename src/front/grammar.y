@@ -7,11 +7,11 @@
 
 %code top {
 #include <cstring>
+#include "base/diag.h"
+#include "base/options.h"
 #include "front/lex.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
-#include "main/startup.h"
 #include "regex/regex.h"
 #include "values/cell.h"
 // The lexer under a name the parser's prefix does not rename.

@@ -3,8 +3,8 @@
 // checked against the one bison gave the token of the same name, so the
 // list and the grammar cannot drift apart.
 #include "front/node.h"
-#include "run/handlers.h"
 #include "grammar.hpp"
+#include "run/handlers.h"
 
 #define KIND(name, num, handler) static_assert(name == num && TK_##name == num);
 #include "front/kinds.inc"

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
+#include "base/options.h"
 #include "front/lex.h"
 #include "front/lexint.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
-#include "main/startup.h"
 #include "values/cell.h"
 
 Tokval tokval;

@@ -3,7 +3,7 @@
 // the context ring).
 #pragma once
 #include <cstdint>
-#include "main/platform.h"
+#include "base/platform.h"
 
 struct Cell;
 

@@ -3,9 +3,9 @@
 // ring. Reading a character and pushing it back leave srcline and the
 // ring as they were, so every character is counted exactly once.
 #include <cstring>
+#include "base/diag.h"
 #include "front/lex.h"
 #include "front/lexint.h"
-#include "main/diag.h"
 #include "main/startup.h"
 
 plat::kint srcline = 1;

@@ -3,7 +3,7 @@
 // literal scanners.
 #pragma once
 #include <cstdlib>
-#include "main/growbuf.h"
+#include "base/growbuf.h"
 
 // A text being collected: NUL-terminated at len, grown through growbuf.
 struct Textbuf {

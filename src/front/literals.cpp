@@ -2,11 +2,11 @@
 // here; a regular expression keeps its backslashes for the regex compiler.
 // Both buffers are allocated once and only grow.
 #include <string>
+#include "base/chars.h"
+#include "base/diag.h"
 #include "front/lex.h"
 #include "front/lexint.h"
 #include "front/node.h"
-#include "main/chars.h"
-#include "main/diag.h"
 #include "values/cell.h"
 
 static Textbuf strbuf, rebuf;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
 #include "front/lex.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
 #include "main/startup.h"
 #include "values/cell.h"
 

@@ -3,7 +3,7 @@
 // the kind) an integer code, a Cell or a compiled expression (fa).
 #pragma once
 #include <cstdint>
-#include "main/platform.h"
+#include "base/platform.h"
 #include "values/cell.h"
 
 struct fa;
@@ -29,13 +29,13 @@ struct Node;
 // How a node is evaluated: its value as a cell (a statement: its own, not
 // its list's), or as a number where the receiver needs only that. Every
 // node starts with the general forms (evalgeneral, numgeneral, exec.cpp);
-// leanforms (run/lean.cpp) may give it leaner ones before the run.
+// leanforms (lean/lean.cpp) may give it leaner ones before the run.
 typedef Cell *(*Evaluator)(Node *n);
 typedef double (*NumEvaluator)(Node *n);
 Cell *evalgeneral(Node *n);
 double numgeneral(Node *n);
 
-// What the lean pass (run/lean.cpp) derives is kept in the tree, in slots
+// What the lean pass (lean/lean.cpp) derives is kept in the tree, in slots
 // the parser leaves empty, and only here:
 // - eval and num: the forms chosen for the node;
 // - a CALL's opnd[2] and opnd[3] (leancallsite): the callee's parameter

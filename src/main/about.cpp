@@ -4,9 +4,9 @@
 // CMakeLists.txt) and is the same line -d prints first.
 #include <cstdio>
 #include <cstdlib>
-#include "main/platform.h"
+#include "base/platform.h"
+#include "io/streams.h"
 #include "main/startup.h"
-#include "run/streams.h"
 
 const char *const versionline = "krell " KRELL_VERSION;
 

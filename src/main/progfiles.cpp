@@ -2,8 +2,8 @@
 // between files, so a file without a final newline runs on into the next.
 #include <cstdio>
 #include <vector>
-#include "main/diag.h"
-#include "main/osfile.h"
+#include "base/diag.h"
+#include "base/osfile.h"
 #include "main/startup.h"
 
 extern std::vector<const char *> progfiles;

@@ -6,18 +6,18 @@
 // split's buffers, getline's spare buffer, tokenname's text), and caches
 // keyed by their input (recycled symbol cells, the temporaries pool, the
 // last conversion format's class).
+#include "base/diag.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
+#include "io/streams.h"
+#include "lean/lean.h"
 #include "main/startup.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "run/arrays.h"
-#include "run/fast.h"
 #include "run/frames.h"
 #include "run/random.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 void resetstate()

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
-#include "main/platform.h"
 #include "main/startup.h"
 #include "records/records.h"
 #include "run/run.h"

@@ -3,8 +3,8 @@
 // (doubling), up to maxfields, beyond which a field number is out of space.
 #include <cstdlib>
 #include <cstring>
-#include "main/diag.h"
-#include "main/platform.h"
+#include "base/diag.h"
+#include "base/platform.h"
 #include "records/records.h"
 #include "values/cell.h"
 

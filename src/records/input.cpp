@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/osfile.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/osfile.h"
-#include "main/startup.h"
-#include "records/inbuf.h"
+#include "io/inbuf.h"
+#include "io/streams.h"
 #include "records/records.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 char *recordbuf;

@@ -6,7 +6,7 @@
 // reads no input, and a record passed over would fail the pattern.
 #include <cstring>
 #include "front/node.h"
-#include "records/inbuf.h"
+#include "io/inbuf.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "values/cell.h"

@@ -5,11 +5,11 @@
 // a stream shared with getline never loses buffered data.
 #include <climits>
 #include <cstring>
-#include "main/diag.h"
-#include "main/growbuf.h"
-#include "main/platform.h"
-#include "main/startup.h"
-#include "records/inbuf.h"
+#include "base/diag.h"
+#include "base/growbuf.h"
+#include "base/options.h"
+#include "base/platform.h"
+#include "io/inbuf.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "values/cell.h"

@@ -3,7 +3,7 @@
 // are taken as they stand: a rebuild never splits the record it replaces.
 #include <cstdlib>
 #include <cstring>
-#include "main/startup.h"
+#include "base/options.h"
 #include "records/records.h"
 #include "values/cell.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include "main/diag.h"
-#include "main/platform.h"
-#include "main/startup.h"
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/platform.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "values/cell.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include "main/startup.h"
+#include "base/options.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 

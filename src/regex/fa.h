@@ -4,7 +4,7 @@
 // on demand into at most FASTATES slots; see states.cpp.
 #pragma once
 #include <cstdint>
-#include "main/platform.h"
+#include "base/platform.h"
 
 struct Node;
 

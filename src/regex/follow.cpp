@@ -5,8 +5,8 @@
 // are crossed in one jump and first visits a node once per leaf.
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
 #include "front/node.h"
-#include "main/diag.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 #include "values/cell.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "base/chars.h"
+#include "base/diag.h"
+#include "base/growbuf.h"
+#include "base/options.h"
 #include "front/node.h"
-#include "main/chars.h"
-#include "main/diag.h"
-#include "main/growbuf.h"
-#include "main/startup.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 #include "values/cell.h"

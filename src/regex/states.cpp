@@ -5,8 +5,8 @@
 // kept across flushes and reused.
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
 #include "front/node.h"
-#include "main/diag.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 

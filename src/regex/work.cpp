@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include "main/diag.h"
+#include "base/diag.h"
 #include "regex/fa.h"
 
 unsigned *posmarks;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
+#include "base/growbuf.h"
+#include "base/options.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/growbuf.h"
-#include "main/startup.h"
 #include "records/records.h"
 #include "run/arrays.h"
 #include "run/frames.h"

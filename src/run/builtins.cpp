@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
-#include "main/startup.h"
+#include "io/streams.h"
+#include "run/builtins.h"
 #include "run/core.h"
-#include "run/fast.h"
 #include "run/handlers.h"
 #include "run/hold.h"
 #include "run/random.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 // A length or position as the build's int (16 bits in krell).
@@ -29,7 +29,7 @@ static int kintval(size_t n)
 // length's value: the bytes of a string, or the elements of an array (a
 // global one or one passed as a parameter). An array of krell may hold
 // more than 32767 elements, and its count is not cut to 16 bits.
-static double lengthof(Cell *x)
+double lengthof(Cell *x)
 {
 	if (x->flags & F_ARRAY)
 		return x->tab ? x->tab->count : 0;
@@ -83,7 +83,7 @@ static double systemop(Cell *x)
 }
 
 // toupper and tolower change only ASCII letters.
-static void changecase(unsigned char *p, int code)
+void changecase(unsigned char *p, int code)
 {
 	for (; *p; p++) {
 		if (code == B_TOUPPER && *p >= 'a' && *p <= 'z')
@@ -94,7 +94,7 @@ static void changecase(unsigned char *p, int code)
 }
 
 // The copy is the result's own string, changed in place.
-static Cell *caseop(Cell *x, int code)
+Cell *caseop(Cell *x, int code)
 {
 	Cell *y = newtemp();
 	setsval(y, getsval(x));
@@ -160,22 +160,8 @@ static Cell *strtemp(const char *s, int n)
 	return y;
 }
 
-// strtemp's result, its string made once and moved in.
-static Cell *ownedtemp(const char *s, int n)
-{
-	char *p = (char *)malloc((size_t)n + 1);
-	if (!p)
-		fatal("out of memory in substr");
-	memcpy(p, s, (size_t)n);
-	p[n] = 0;
-	Cell *y = newtemp();
-	y->str = p;
-	y->flags = F_STR;
-	return y;
-}
-
 // substr's text, made into a temporary by maketemp.
-static Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
+Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 {
 	// The string is read after the other operands ran (substr(s, s = 2)
 	// takes "2"); an element deleted meanwhile stays pinned until then.
@@ -229,7 +215,7 @@ Cell *substr(Node **a, int)
 }
 
 // index's position of t in s, 0 if none, as the build's int.
-static int position(Node **a)
+int position(Node **a)
 {
 	// s is taken before t is evaluated: index(x, x = "b") searches the
 	// old x.
@@ -255,59 +241,4 @@ Cell *strindex(Node **a, int)
 	Cell *z = newtemp();
 	setnum(z, position(a));
 	return z;
-}
-
-// The lean forms (fast.h): the same values, without the trace's setfval
-// and setsval and without copies nobody needs.
-
-double indexnum(Node *n)
-{
-	checkstack();
-	activenode = n;
-	return position(n->opnd);
-}
-
-Cell *indexfast(Node *n)
-{
-	return numtemp(indexnum(n));
-}
-
-// length(x) alone: no other argument to hold x against.
-double lengthnum(Node *n)
-{
-	checkstack();
-	activenode = n;
-	Cell *x = evalnode(n->opnd[1]);
-	double u = lengthof(x);
-	tempfree(x);
-	return u;
-}
-
-Cell *lengthfast(Node *n)
-{
-	return numtemp(lengthnum(n));
-}
-
-// toupper(x) and tolower(x) alone: a temporary holding just its own text
-// is changed in place instead of copied.
-Cell *casefast(Node *n)
-{
-	checkstack();
-	activenode = n;
-	Node **a = n->opnd;
-	int code = (int)ptoi(a[0]);
-	Cell *x = evalnode(a[1]);
-	if (x->subkind != S_TEMP || x->flags != F_STR)
-		return caseop(x, code);
-	x->num = 0;
-	changecase((unsigned char *)x->str, code);
-	return x;
-}
-
-// substr with its result made once, straight into the temporary.
-Cell *substrfast(Node *n)
-{
-	checkstack();
-	activenode = n;
-	return substring(n->opnd, ownedtemp);
 }

@@ -2,9 +2,9 @@
 // pattern-action rules and ranges, if, the three loops and the jumps.
 // break, continue, next, nextfile and return travel up as static jump
 // cells; exit throws ExitTransfer, which runprogram catches.
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
 #include "records/records.h"
 #include "run/core.h"
 #include "run/frames.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include "base/diag.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "values/cell.h"
 #include "records/records.h"
 #include "run/run.h"
+#include "values/cell.h"
 
 // A new temporary holding the number v.
 inline Cell *numtemp(double v)

@@ -6,12 +6,12 @@
 #include <sys/resource.h>
 #include <cstdlib>
 #include <exception>
+#include "base/diag.h"
 #include "front/node.h"
-#include "main/diag.h"
+#include "io/streams.h"
 #include "run/core.h"
 #include "run/handlers.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 static Cell truecellobj = {K_BOOL, S_TRUE, F_NUM, nullptr, {nullptr}, 1.0, nullptr};

@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include "base/diag.h"
+#include "base/growbuf.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/growbuf.h"
-#include "main/platform.h"
+#include "io/streams.h"
 #include "records/records.h"
 #include "run/fixed.h"
 #include "run/format.h"
 #include "run/handlers.h"
 #include "run/hold.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 int fmtclass(int letter)

@@ -3,13 +3,13 @@
 // leaves the current record and its fields as they are. Input text that
 // looks numeric also carries its number, wherever it is assigned.
 #include <cstdlib>
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
+#include "io/streams.h"
 #include "records/records.h"
 #include "run/handlers.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 // One line buffer is kept between calls; a getline run while another one

@@ -12,8 +12,8 @@
 #pragma once
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
 #include "front/node.h"
-#include "main/diag.h"
 #include "regex/regex.h"
 #include "run/arrays.h"
 #include "values/cell.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
-#include "main/startup.h"
 #include "records/records.h"
 #include "run/core.h"
 #include "run/handlers.h"

@@ -4,20 +4,20 @@
 // open streams gathers its line first and chooses the stream after.
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
+#include "base/options.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/startup.h"
+#include "io/streams.h"
+#include "lean/lean.h"
 #include "records/records.h"
-#include "run/fast.h"
 #include "run/handlers.h"
 #include "run/hold.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 // `print` and `print $0`, the commonest statement of all: the reference
 // to $0 is not evaluated, since all it does is yield fldtab[0].
-static void putrecord(FILE *fh)
+void putrecord(FILE *fh)
 {
 	Cell *r = recordcell();
 	putstr((r->flags & F_STR) && recordvalid ? r->str : getsval(r), fh);
@@ -105,20 +105,5 @@ Cell *printop(Node **a, int)
 	}
 	if (streamerror(fh))
 		fatal("write error on %s", streamname(fh));
-	return truecell;
-}
-
-bool isprintrecord(const Node *n)
-{
-	Node *x = n->opnd[0];
-	return n->opnd[1] == nullptr && x != nullptr && x->next == nullptr && isrecordnode(x);
-}
-
-Cell *printrecord(Node *n)
-{
-	activenode = n;
-	putrecord(stdout);
-	if (streamerror(stdout))
-		fatal("write error on %s", streamname(stdout));
 	return truecell;
 }

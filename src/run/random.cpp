@@ -1,7 +1,7 @@
 // The random generator behind rand() and srand(): the runtime's own
 // recurrence (platform.h), so that sequences match the original programs
 // exactly rather than whatever the C library gives.
-#include "main/platform.h"
+#include "base/platform.h"
 #include "run/random.h"
 
 static uint64_t randstate = plat::randstart;

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include "base/diag.h"
+#include "base/options.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/startup.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "run/arrays.h"

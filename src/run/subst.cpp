@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "base/diag.h"
+#include "base/growbuf.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/growbuf.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "run/handlers.h"

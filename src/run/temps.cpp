@@ -4,8 +4,8 @@
 // back one that owns no string are inline (run.h).
 #include <cstdio>
 #include <cstdlib>
-#include "main/diag.h"
-#include "main/startup.h"
+#include "base/diag.h"
+#include "base/options.h"
 #include "run/run.h"
 #include "values/cell.h"
 

@@ -7,8 +7,8 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include "main/diag.h"
-#include "main/startup.h"
+#include "base/diag.h"
+#include "base/options.h"
 #include "records/records.h"
 #include "values/cell.h"
 

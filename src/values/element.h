@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "main/platform.h"
+#include "base/platform.h"
 #include "values/cell.h"
 
 // The build's hash is the low bits of this one (16-bit arithmetic keeps

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "main/diag.h"
-#include "main/platform.h"
+#include "base/diag.h"
+#include "base/platform.h"
 #include "values/cell.h"
 
 static inline bool isdig(int c) { return c >= '0' && c <= '9'; }

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
-#include "main/platform.h"
+#include "base/platform.h"
 #include "values/cell.h"
 #include "values/element.h"
 

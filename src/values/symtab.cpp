@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "main/diag.h"
-#include "main/platform.h"
-#include "main/startup.h"
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/platform.h"
 #include "values/cell.h"
 #include "values/element.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "main/diag.h"
-#include "main/platform.h"
-#include "main/startup.h"
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/platform.h"
 #include "values/cell.h"
 
 // Every owned text is made here or grows through growbuf, and both refuse

@@ -92,7 +92,7 @@ showlean() {
 		env KRELL_GENERAL=1 "$dir/krell32" -f sl.awk >/dev/null 2>general.err &&
 		"$dir/krell32" -d -f sl.awk >/dev/null 2>traced.err || return 1
 	grep -q '^line 2 ADD: arithcell, number arithleaves$' lean.err &&
-		grep -q '^line 1 CALL: callfast, number callnum (on doubles)$' lean.err &&
+		grep -q '^line 1 CALL: calllean, number callnum (on doubles)$' lean.err &&
 		grep -q '^line 2 ADD: general, number general$' general.err &&
 		! grep -v ': general, number general$' general.err | grep -qv ': handler, number general$' &&
 		cmp -s general.err traced.err

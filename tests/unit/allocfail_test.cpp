@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "main/diag.h"
+#include "base/diag.h"
 #include "main/startup.h"
 
 extern "C" void *__real_malloc(size_t);

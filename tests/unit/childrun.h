@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include "main/startup.h"
+#include "base/options.h"
 
 struct Outcome {
 	std::string err;

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include "childrun.h"
 #include "filetext.h"
-#include "run/dospipes.h"
+#include "io/dospipes.h"
 
 namespace {
 

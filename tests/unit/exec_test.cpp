@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
 #include "main/startup.h"
 #include "records/records.h"
 #include "run/core.h"

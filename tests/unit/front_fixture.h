@@ -4,8 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
+#include "base/diag.h"
 #include "front/parse.h"
-#include "main/diag.h"
 #include "main/startup.h"
 #include "values/cell.h"
 

@@ -4,11 +4,11 @@
 // a compiled expression as fa, null as -, the null constant as null and
 // the record as $0.
 #include <cstring>
-#include "front_fixture.h"
+#include "base/diag.h"
+#include "base/options.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
-#include "main/startup.h"
+#include "front_fixture.h"
 #include "values/cell.h"
 
 static std::string show(Node *n);

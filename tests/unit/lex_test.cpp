@@ -1,12 +1,12 @@
 // The lexer: program texts to the token sequence the parser receives, and
 // the values and state that come with the tokens.
 #include <cstring>
-#include "front_fixture.h"
+#include "base/diag.h"
+#include "base/options.h"
 #include "front/lex.h"
 #include "front/node.h"
 #include "front/parse.h"
-#include "main/diag.h"
-#include "main/startup.h"
+#include "front_fixture.h"
 #include "run/handlers.h"
 #include "values/cell.h"
 

@@ -4,7 +4,7 @@
 // GoogleTest's own report.
 #include <gtest/gtest.h>
 #include <cstdio>
-#include "main/platform.h"
+#include "base/platform.h"
 
 namespace {
 

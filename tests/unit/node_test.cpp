@@ -1,8 +1,8 @@
 // The syntax-tree helpers and tables: token names and the helpers whose checks the grammar relies on.
-#include "front_fixture.h"
+#include "base/diag.h"
 #include "front/lex.h"
 #include "front/node.h"
-#include "main/diag.h"
+#include "front_fixture.h"
 #include "values/cell.h"
 
 TEST(Node, TokenNames)

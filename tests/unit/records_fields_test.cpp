@@ -3,7 +3,7 @@
 #include "records_fixture.h"
 #include <cstdlib>
 #include <cstring>
-#include "main/platform.h"
+#include "base/platform.h"
 #include "records/records.h"
 #include "run/handlers.h"
 #include "values/cell.h"

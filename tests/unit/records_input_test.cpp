@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
-#include "main/platform.h"
+#include "base/platform.h"
 #include "records/records.h"
 #include "regex/regex.h"
 #include "values/cell.h"

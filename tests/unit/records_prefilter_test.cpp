@@ -1,8 +1,8 @@
 // Passing over records a program cannot act on: which programs may, and
 // that the records passed over are all counted and none that could match
 // is lost, wherever the boundaries of the stream's buffer fall.
-#include "records_fixture.h"
 #include "front_fixture.h"
+#include "records_fixture.h"
 #include <cstdlib>
 #include <utility>
 #include "front/node.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <random>
 #include <string>
-#include "main/startup.h"
+#include "base/options.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <random>
 #include <string>
-#include "main/platform.h"
-#include "main/startup.h"
+#include "base/options.h"
+#include "base/platform.h"
+#include "childrun.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 #include "run/handlers.h"
-#include "childrun.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // held start state of continuation matches, the searches for literal factors.
 #include <gtest/gtest.h>
 #include <string>
-#include "main/startup.h"
+#include "base/options.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
 

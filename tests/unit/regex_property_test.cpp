@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "main/startup.h"
+#include "base/options.h"
 #include "regex/fa.h"
 #include "regex/regex.h"
-#include "run/handlers.h"
 #include "regexref.h"
+#include "run/handlers.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include "base/options.h"
+#include "childrun.h"
 #include "front/node.h"
-#include "main/startup.h"
 #include "regex/regex.h"
 #include "values/cell.h"
-#include "childrun.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-#include "main/platform.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "run/streams.h"
+#include "io/streams.h"
 
 namespace {
 

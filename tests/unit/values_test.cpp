@@ -7,8 +7,8 @@
 #include <string>
 #include <algorithm>
 #include <vector>
-#include "main/growbuf.h"
-#include "main/platform.h"
+#include "base/growbuf.h"
+#include "base/platform.h"
 #include "values/cell.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "run/dospipes.h"
+#include "io/dospipes.h"
 
 extern char **environ;
 

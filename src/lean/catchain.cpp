@@ -5,11 +5,11 @@
 // and read the operands by one rule (joinpair).
 #include <cstdlib>
 #include <cstring>
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
+#include "lean/lean.h"
 #include "run/core.h"
-#include "run/fast.h"
 #include "run/handlers.h"
 #include "run/hold.h"
 #include "run/run.h"
@@ -138,7 +138,7 @@ Cell *joinstr(Node **a, int)
 	return jointemp(j);
 }
 
-Cell *catfast(Node *n)
+Cell *catlean(Node *n)
 {
 	Joined j;
 	joininto(n, j);

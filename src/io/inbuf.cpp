@@ -3,8 +3,8 @@
 // crossed the end of the stream's buffer, so the list is short and mostly
 // empty.
 #include <cstdlib>
-#include "main/diag.h"
-#include "records/inbuf.h"
+#include "base/diag.h"
+#include "io/inbuf.h"
 
 namespace inbuf {
 

@@ -5,25 +5,26 @@
 // general handler and its lean forms:
 //   ADD MINUS MULT DIVIDE MOD POWER UMINUS UPLUS  arithop  arith*, arithcell
 //   EQ NE LT LE GT GE      compare    compareleaf, compareleaves, comparenum
-//   PREINCR ... POSTDECR   incdec     incdecfast (as ++x for a statement x++)
+//   PREINCR ... POSTDECR   incdec     incdeclean (as ++x for a statement x++)
 //   ASSIGN                 assignop   assignnum, assigncat
 //   ADDEQ ... POWEQ        assignop   compoundop
-//   CONDEXPR               ternary    ternaryfast, ternarynum
-//   RETURN                 jumpop     returnfast, returnnum
-//   CAT                    joinstr    catfast (both by joinpair)
-//   ARG                    arg        argfast, argnum
-//   CALL                   callfunc   callfast, callnum, callnumeric
-//   INDEX                  strindex   indexfast, indexnum
-//   SUBSTR                 substr     substrfast
-//   BLTIN                  builtin    lengthfast, lengthnum, casefast
+//   CONDEXPR               ternary    ternarylean, ternarynum
+//   RETURN                 jumpop     returnlean, returnnum
+//   CAT                    joinstr    catlean (both by joinpair)
+//   ARG                    arg        arglean, argnum
+//   CALL                   callfunc   calllean, callnum, callnumeric
+//   INDEX                  strindex   indexlean, indexnum
+//   SUBSTR                 substr     substrlean
+//   BLTIN                  builtin    lengthlean, lengthnum, caselean
 //   PRINT                  printop    printrecord
 // Any other kind calls its handler straight (lean.cpp's direct).
 #pragma once
+#include <cstdio>
 
 struct Cell;
 struct Node;
 
-// fastops.cpp: the choice for operator nodes (true when one was made).
+// leanops.cpp: the choice for operator nodes (true when one was made).
 bool leanop(Node *n);
 // Each lean form of operators with its name, for showlean.
 void leanopnames(void (*add)(const void *form, const char *name));
@@ -35,12 +36,12 @@ bool numeric(const Node *n);
 // The number a return statement n gives a caller that needs only that.
 double returnnum(Node *n);
 
-// funcs.cpp: a parameter, and a call whose function is defined and given
+// leancall.cpp: a parameter, and a call whose function is defined and given
 // no more arguments than it has parameters. leancallsite says whether a
 // call is one, and keeps in its node what the call needs each time: the
 // parameter count (opnd[2]) and which arguments yield fresh numbers
 // (opnd[3], a bit each).
-Cell *argfast(Node *n);
+Cell *arglean(Node *n);
 // Is the parameter n names supplied, and neither an array nor a function?
 bool scalarparam(const Node *n);
 double argnum(Node *n);
@@ -50,7 +51,7 @@ bool leancallsite(Node *call);
 Cell *leancallee(Node *n);
 // Is a function's body one return statement with a value?
 bool lonereturn(const Node *body);
-Cell *callfast(Node *n);
+Cell *calllean(Node *n);
 double callnum(Node *n);
 
 // numcall.cpp: calls of numeric functions. numericcalls finds them, has
@@ -67,22 +68,24 @@ void compilecode(Cell *f);
 double callnumeric(Node *n);
 void freecode();
 
-// print.cpp: print of the record alone to standard output.
+// leanprint.cpp: print of the record alone to standard output; putrecord
+// (print.cpp) writes the record and ORS, without evaluating $0.
 bool isprintrecord(const Node *n);
 Cell *printrecord(Node *n);
+void putrecord(FILE *fh);
 
 // lean.cpp: is n's evaluator its kind's handler called straight?
 bool isdirect(const Node *n);
 
 // catchain.cpp: a concatenation, and the assignment of one.
 bool iscat(const Node *n);
-Cell *catfast(Node *n);
+Cell *catlean(Node *n);
 Cell *assigncat(Node *n);
 
-// builtins.cpp: index, length(x), toupper(x) and tolower(x), substr.
+// leanbuiltins.cpp: index, length(x), toupper(x) and tolower(x), substr.
 double indexnum(Node *n);
-Cell *indexfast(Node *n);
+Cell *indexlean(Node *n);
 double lengthnum(Node *n);
-Cell *lengthfast(Node *n);
-Cell *casefast(Node *n);
-Cell *substrfast(Node *n);
+Cell *lengthlean(Node *n);
+Cell *caselean(Node *n);
+Cell *substrlean(Node *n);

@@ -2,9 +2,9 @@
 // cannot wrap: a size the program cannot have is an allocation failure.
 #include <cstdint>
 #include <cstdlib>
-#include "main/diag.h"
-#include "main/growbuf.h"
-#include "main/platform.h"
+#include "base/diag.h"
+#include "base/growbuf.h"
+#include "base/platform.h"
 
 static constexpr int64_t maxbufsize = plat::maxtext;
 

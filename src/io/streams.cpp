@@ -10,15 +10,15 @@
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
-#include "records/inbuf.h"
+#include "io/inbuf.h"
+#include "io/streams.h"
 #include "records/records.h"
 #include "run/core.h"
 #include "run/handlers.h"
 #include "run/run.h"
-#include "run/streams.h"
 #include "values/cell.h"
 
 static Stream firsttab[NSTREAMS];

@@ -4,10 +4,10 @@
 // the kind's handler gives (ops.cpp), with the operands evaluated, read
 // and converted in the same order.
 #include <cmath>
+#include "base/diag.h"
 #include "front/node.h"
-#include "main/diag.h"
+#include "lean/lean.h"
 #include "run/core.h"
-#include "run/fast.h"
 #include "run/frames.h"
 #include "run/run.h"
 #include "values/cell.h"
@@ -167,7 +167,7 @@ Cell *compoundop(Node *n)
 // leaf operand has nothing below it to recurse into, and is the active
 // node once read.
 template <int K, bool LEAF>
-Cell *incdecfast(Node *n)
+Cell *incdeclean(Node *n)
 {
 	if constexpr (!LEAF)
 		enter(n);
@@ -186,7 +186,7 @@ Cell *incdecfast(Node *n)
 }
 
 template <int K>
-constexpr Evaluator incdecchoice[2] = {incdecfast<K, false>, incdecfast<K, true>};
+constexpr Evaluator incdecchoice[2] = {incdeclean<K, false>, incdeclean<K, true>};
 
 Evaluator incdecform(const Node *n)
 {
@@ -212,7 +212,7 @@ Node *choosebranch(Node *n)
 	return n->opnd[2];
 }
 
-Cell *ternaryfast(Node *n)
+Cell *ternarylean(Node *n)
 {
 	return evalnode(choosebranch(n));
 }
@@ -237,7 +237,7 @@ Node *returned(Node *n)
 
 // return: a number goes to the result cell without a temporary, through
 // any ?: that chooses it.
-Cell *returnfast(Node *n)
+Cell *returnlean(Node *n)
 {
 	Node *e = returned(n);
 	if (e == nullptr)
@@ -353,8 +353,8 @@ void namecompound(void (*add)(const void *, const char *))
 template <int... K>
 void nameincdec(void (*add)(const void *, const char *))
 {
-	((add((const void *)incdecfast<K, false>, "incdecfast"),
-	  add((const void *)incdecfast<K, true>, "incdecfast leaf")), ...);
+	((add((const void *)incdeclean<K, false>, "incdeclean"),
+	  add((const void *)incdeclean<K, true>, "incdeclean leaf")), ...);
 }
 
 } // namespace
@@ -367,9 +367,9 @@ void leanopnames(void (*add)(const void *form, const char *name))
 	nameincdec<PREINCR, PREDECR, POSTINCR, POSTDECR>(add);
 	add((const void *)assignnum<false>, "assignnum");
 	add((const void *)assignnum<true>, "assignnum leaf");
-	add((const void *)ternaryfast, "ternaryfast");
+	add((const void *)ternarylean, "ternarylean");
 	add((const void *)ternarynum, "ternarynum");
-	add((const void *)returnfast, "returnfast");
+	add((const void *)returnlean, "returnlean");
 }
 
 bool leanop(Node *n)
@@ -395,13 +395,13 @@ bool leanop(Node *n)
 		break;
 	case CONDEXPR:
 		n->num = ternarynum;
-		e = ternaryfast;
+		e = ternarylean;
 		break;
 	case RETURN:
-		e = returnfast;
+		e = returnlean;
 		break;
 	case CAT:
-		e = catfast;
+		e = catlean;
 		break;
 	case ASSIGN:
 		if (numeric(a[1]))

@@ -7,10 +7,10 @@
 // runs on doubles, in the code numcode.cpp compiles each such function to.
 #include <cstdint>
 #include <cstdlib>
+#include "base/diag.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
-#include "run/fast.h"
+#include "lean/lean.h"
 #include "values/cell.h"
 
 namespace {
@@ -44,7 +44,7 @@ int callcount(const Node *call)
 // The function a lean call site calls, or null.
 Cell *sitecallee(const Node *n)
 {
-	if (n->ncls != N_EXPR || n->kind != CALL || n->eval != callfast)
+	if (n->ncls != N_EXPR || n->kind != CALL || n->eval != calllean)
 		return nullptr;
 	return leafcell(n->opnd[0]);
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "front/node.h"
-#include "run/fast.h"
+#include "lean/lean.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ void nameforms()
 {
 	static const Named fixed[] = {
 		{(const void *)evalgeneral, "general"}, {(const void *)numgeneral, "general"},
-		{(const void *)argfast, "argfast"}, {(const void *)argnum, "argnum"},
-		{(const void *)callfast, "callfast"}, {(const void *)callnum, "callnum"},
-		{(const void *)indexfast, "indexfast"}, {(const void *)indexnum, "indexnum"},
-		{(const void *)lengthfast, "lengthfast"}, {(const void *)lengthnum, "lengthnum"},
-		{(const void *)casefast, "casefast"}, {(const void *)substrfast, "substrfast"},
-		{(const void *)printrecord, "printrecord"}, {(const void *)catfast, "catfast"},
+		{(const void *)arglean, "arglean"}, {(const void *)argnum, "argnum"},
+		{(const void *)calllean, "calllean"}, {(const void *)callnum, "callnum"},
+		{(const void *)indexlean, "indexlean"}, {(const void *)indexnum, "indexnum"},
+		{(const void *)lengthlean, "lengthlean"}, {(const void *)lengthnum, "lengthnum"},
+		{(const void *)caselean, "caselean"}, {(const void *)substrlean, "substrlean"},
+		{(const void *)printrecord, "printrecord"}, {(const void *)catlean, "catlean"},
 		{(const void *)assigncat, "assigncat"},
 	};
 	for (const Named &f : fixed)

@@ -9,12 +9,12 @@
 // ends and short cuts are those of the handlers.
 #include <cstdint>
 #include <cstdlib>
+#include "base/diag.h"
+#include "base/options.h"
+#include "base/platform.h"
 #include "front/node.h"
-#include "main/diag.h"
-#include "main/platform.h"
-#include "main/startup.h"
+#include "lean/lean.h"
 #include "run/core.h"
-#include "run/fast.h"
 #include "run/frames.h"
 #include "run/run.h"
 #include "values/cell.h"

@@ -5,9 +5,9 @@
 // A build for a system without pipes uses the temporary-file emulation
 // (dospipes.cpp) instead, where no write can meet a reader that has gone.
 #include <csignal>
-#include "main/platform.h"
-#include "run/dospipes.h"
-#include "run/streams.h"
+#include "base/platform.h"
+#include "io/dospipes.h"
+#include "io/streams.h"
 
 const char *const pipesline = plat::dospipes ? "pipes: emulated with temporary files (krell-dospipes)"
 					       : nullptr;

@@ -5,10 +5,10 @@
 // the general ones; so does a run with KRELL_GENERAL set in the
 // environment, which lets the tests compare the two.
 #include <cstdlib>
+#include "base/options.h"
 #include "front/node.h"
-#include "main/startup.h"
+#include "lean/lean.h"
 #include "run/core.h"
-#include "run/fast.h"
 #include "run/handlers.h"
 #include "run/run.h"
 #include "values/cell.h"
@@ -45,14 +45,14 @@ static void choosebuiltin(Node *n)
 	switch ((int)ptoi(n->opnd[0])) {
 	case B_LENGTH:
 		if (x != nullptr && x->next == nullptr) {
-			n->eval = lengthfast;
+			n->eval = lengthlean;
 			n->num = lengthnum;
 		}
 		return;
 	case B_TOUPPER:
 	case B_TOLOWER:
 		if (x != nullptr)
-			n->eval = casefast;
+			n->eval = caselean;
 		return;
 	}
 }
@@ -68,21 +68,21 @@ static void choose(Node *n)
 		n->eval = directtab[n->kind - FIRSTTOKEN];
 	switch (n->kind) {
 	case ARG:
-		n->eval = argfast;
+		n->eval = arglean;
 		n->num = argnum;
 		return;
 	case CALL:
 		if (leancallsite(n)) {
-			n->eval = callfast;
+			n->eval = calllean;
 			n->num = callnum;
 		}
 		return;
 	case INDEX:
-		n->eval = indexfast;
+		n->eval = indexlean;
 		n->num = indexnum;
 		return;
 	case SUBSTR:
-		n->eval = substrfast;
+		n->eval = substrlean;
 		return;
 	case BLTIN:
 		choosebuiltin(n);

@@ -1,0 +1,78 @@
+// The lean forms of length, index, substr, toupper and tolower: the same
+// values as the general handlers, without the trace's setfval and setsval
+// and without copies nobody needs.
+#include <cstdlib>
+#include <cstring>
+#include "base/diag.h"
+#include "front/node.h"
+#include "lean/lean.h"
+#include "run/builtins.h"
+#include "run/core.h"
+#include "run/run.h"
+#include "values/cell.h"
+
+// strtemp's result, its string made once and moved in.
+static Cell *ownedtemp(const char *s, int n)
+{
+	char *p = (char *)malloc((size_t)n + 1);
+	if (!p)
+		fatal("out of memory in substr");
+	memcpy(p, s, (size_t)n);
+	p[n] = 0;
+	Cell *y = newtemp();
+	y->str = p;
+	y->flags = F_STR;
+	return y;
+}
+
+double indexnum(Node *n)
+{
+	checkstack();
+	activenode = n;
+	return position(n->opnd);
+}
+
+Cell *indexlean(Node *n)
+{
+	return numtemp(indexnum(n));
+}
+
+// length(x) alone: no other argument to hold x against.
+double lengthnum(Node *n)
+{
+	checkstack();
+	activenode = n;
+	Cell *x = evalnode(n->opnd[1]);
+	double u = lengthof(x);
+	tempfree(x);
+	return u;
+}
+
+Cell *lengthlean(Node *n)
+{
+	return numtemp(lengthnum(n));
+}
+
+// toupper(x) and tolower(x) alone: a temporary holding just its own text
+// is changed in place instead of copied.
+Cell *caselean(Node *n)
+{
+	checkstack();
+	activenode = n;
+	Node **a = n->opnd;
+	int code = (int)ptoi(a[0]);
+	Cell *x = evalnode(a[1]);
+	if (x->subkind != S_TEMP || x->flags != F_STR)
+		return caseop(x, code);
+	x->num = 0;
+	changecase((unsigned char *)x->str, code);
+	return x;
+}
+
+// substr with its result made once, straight into the temporary.
+Cell *substrlean(Node *n)
+{
+	checkstack();
+	activenode = n;
+	return substring(n->opnd, ownedtemp);
+}
