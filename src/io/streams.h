@@ -59,9 +59,8 @@ int closename(const char *name);
 // stream is copied there directly, as the library's own putc does: a line
 // buffered or unbuffered stream never shows room, so it keeps its rules.
 #if defined(__GLIBC__)
-inline void putstr(const char *s, FILE *fh)
+inline void putstrn(const char *s, size_t n, FILE *fh)
 {
-	size_t n = strlen(s);
 	if (n == 0)
 		return;   // a stream not yet written has no buffer to copy into
 	if (fh->_IO_write_end - fh->_IO_write_ptr >= (ptrdiff_t)n) {
@@ -71,6 +70,7 @@ inline void putstr(const char *s, FILE *fh)
 		fwrite_unlocked(s, 1, n, fh);
 	}
 }
+inline void putstr(const char *s, FILE *fh) { putstrn(s, strlen(s), fh); }
 // A separator (OFS, ORS) is nearly always one byte, stored directly.
 inline void putsep(const char *s, FILE *fh)
 {
@@ -86,6 +86,7 @@ inline void flushstdout()
 		fflush_unlocked(stdout);
 }
 #else
+inline void putstrn(const char *s, size_t n, FILE *fh) { fwrite(s, 1, n, fh); }
 inline void putstr(const char *s, FILE *fh) { fputs(s, fh); }
 inline void putsep(const char *s, FILE *fh) { fputs(s, fh); }
 inline bool streamerror(FILE *fh) { return ferror(fh) != 0; }

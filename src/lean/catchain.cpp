@@ -33,15 +33,31 @@ struct Joined {
 	Joined(const Joined &) = delete;
 	Joined &operator=(const Joined &) = delete;
 
-	void append(const char *s)
+	const char *pre = nullptr;   // text the joined text will follow (appendcat)
+	size_t prelen = 0;
+
+	void append(const char *s, size_t n)
 	{
-		size_t n = strlen(s);
-		if (!plat::textfits(len + n))
-			catspace(buf, s);
+		if (!plat::textfits(prelen + len + n))
+			nospace(s);
 		if (len + n + 1 > cap)
 			grow(len + n + 1, s);
 		memcpy(buf + len, s, n + 1);
 		len += n;
+	}
+
+	// The text joined so far, with what it follows, does not fit.
+	[[noreturn, gnu::noinline]] void nospace(const char *s)
+	{
+		if (pre == nullptr)
+			catspace(buf, s);
+		char head[16];   // the message shows 15 bytes of the left side
+		size_t k = prelen < 15 ? prelen : 15;
+		memcpy(head, pre, k);
+		size_t m = 15 - k < len ? 15 - k : len;
+		memcpy(head + k, buf, m);
+		head[k + m] = '\0';
+		catspace(head, s);
 	}
 
 	void grow(size_t need, const char *s)
@@ -79,7 +95,8 @@ struct Joined {
 // A read operand's text appended, then the operand released.
 void appendcell(Joined &j, Cell *x)
 {
-	j.append(strval(x));
+	const char *s = strval(x);
+	j.append(s, textlen(x));
 	tempfree(x);
 }
 
@@ -92,7 +109,8 @@ void joinpair(Node *l, Node *r, Joined &j)
 	Cell *y = evalnode(r);
 	lazyrecord(x);
 	lazyrecord(y);
-	j.append(strval(x));
+	const char *s = strval(x);
+	j.append(s, textlen(x));
 	appendcell(j, y);
 	tempfree(x);
 }
@@ -114,16 +132,65 @@ void joininto(Node *n, Joined &j)
 	appendcell(j, y);
 }
 
+// The operands of the chain ending at n that follow its first pair p,
+// each evaluated and read in turn.
+void jointail(Node *n, const Node *p, Joined &j)
+{
+	if (n == p)
+		return;
+	checkstack();
+	jointail(n->opnd[0], p, j);
+	activenode = n;
+	Cell *y = evalnode(n->opnd[1]);
+	lazyrecord(y);
+	appendcell(j, y);
+}
+
+// The first concatenation of the chain ending at n.
+Node *firstpair(Node *n)
+{
+	while (iscat(n->opnd[0]))
+		n = n->opnd[0];
+	return n;
+}
+
 Cell *jointemp(Joined &j)
 {
 	Cell *z = newtemp();
-	z->str = j.take(nullptr);
+	settext(z, j.take(nullptr), j.len);
 	z->num = 0;
 	z->flags = F_STR;
 	return z;
 }
 
 } // namespace
+
+// A plain variable's own string, or none: the string appendcat may grow.
+static char *ownstring(Cell *x)
+{
+	return (x->flags & F_NOFREE) ? nullptr : x->str;
+}
+
+// x takes the text j follows (x's own, of xl bytes) with j's appended: in
+// place when its string has the room, else in a string with half as much
+// again to grow into.
+static void appendto(Cell *x, size_t xl, Joined &j)
+{
+	size_t n = xl + j.len;
+	char *old = ownstring(x);
+	char *p = old;
+	if (n + 1 > textroom(old)) {
+		size_t want = plat::textfits(n + n / 2) ? n + 1 + n / 2 : n + 1;
+		p = static_cast<char *>(old ? realloc(old, want) : malloc(want));
+		if (p == nullptr)
+			catspace(j.pre, j.buf);
+		if (old == nullptr)
+			memcpy(p, j.pre, xl);
+	}
+	memcpy(p + xl, j.buf, j.len + 1);
+	x->flags |= F_NOFREE;   // the old string is p or was moved by realloc
+	takestring(x, p, n);
+}
 
 bool iscat(const Node *n)
 {
@@ -145,6 +212,56 @@ Cell *catlean(Node *n)
 	return jointemp(j);
 }
 
+// Does x = chain append to x: is chain's first operand the variable x
+// (a global or a parameter), and can no operand after the second change
+// what x holds? Then x's text is the same read before them or after.
+bool appendsto(const Node *x, Node *chain)
+{
+	Node *p = firstpair(chain);
+	const Node *l = p->opnd[0];
+	bool same = isvalue(x) ? isvalue(l) && leafcell(x) == leafcell(l)
+			       : x->kind == ARG && !isvalue(l) && l->kind == ARG && l->opnd[0] == x->opnd[0];
+	if (!same)
+		return false;
+	for (Node *n = chain; n != p; n = n->opnd[0])
+		if (mayinterfere(n->opnd[1]))
+			return false;
+	return true;
+}
+
+// x = x a b ... (appendsto): x is read after a is evaluated, as the chain
+// would read it, and a b ... are joined on their own and appended to x's
+// string, which grows by half again when it must, so that a loop that
+// appends to a string costs what it appends.
+Cell *appendcat(Node *n)
+{
+	checkstack();
+	activenode = n;
+	Node *p = firstpair(n->opnd[1]);
+	activenode = p;
+	Cell *x = evalnode(p->opnd[0]);
+	Cell *y = evalnode(p->opnd[1]);
+	lazyrecord(y);
+	Joined j;
+	constexpr int special = F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
+	bool plain = !(x->flags & special) && (x->flags & (F_NUM | F_STR));
+	if (plain) {
+		j.pre = strval(x);
+		j.prelen = textlen(x);
+	} else {
+		const char *s = strval(x);   // an array here is an error
+		j.append(s, textlen(x));
+	}
+	appendcell(j, y);
+	jointail(n->opnd[1], p, j);
+	activenode = n;
+	x = evalnode(n->opnd[0]);
+	if (!plain)
+		return assigncell(x, jointemp(j));
+	appendto(x, j.prelen, j);
+	return x;
+}
+
 // x = a b ...: a plain variable takes the text into its own string, as if
 // the joined temporary's string had moved to it (assigncell).
 Cell *assigncat(Node *n)
@@ -159,6 +276,6 @@ Cell *assigncat(Node *n)
 		return assigncell(x, jointemp(j));
 	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
 	x->flags |= F_NOFREE;   // take reuses or frees it
-	takestring(x, j.take(old));
+	takestring(x, j.take(old), j.len);
 	return x;
 }

@@ -6,7 +6,7 @@
 //   ADD MINUS MULT DIVIDE MOD POWER UMINUS UPLUS  arithop  arith*, arithcell
 //   EQ NE LT LE GT GE      compare    compareleaf, compareleaves, comparenum
 //   PREINCR ... POSTDECR   incdec     incdeclean (as ++x for a statement x++)
-//   ASSIGN                 assignop   assignnum, assigncat
+//   ASSIGN                 assignop   assignnum, assigncat, appendcat
 //   ADDEQ ... POWEQ        assignop   compoundop
 //   CONDEXPR               ternary    ternarylean, ternarynum
 //   RETURN                 jumpop     returnlean, returnnum
@@ -81,6 +81,9 @@ bool isdirect(const Node *n);
 bool iscat(const Node *n);
 Cell *catlean(Node *n);
 Cell *assigncat(Node *n);
+// x = x a b ...: a appended to x's own string (appendsto says when).
+bool appendsto(const Node *x, Node *chain);
+Cell *appendcat(Node *n);
 
 // leanbuiltins.cpp: index, length(x), toupper(x) and tolower(x), substr.
 double indexnum(Node *n);

@@ -20,7 +20,7 @@ static Cell *ownedtemp(const char *s, int n)
 	memcpy(p, s, (size_t)n);
 	p[n] = 0;
 	Cell *y = newtemp();
-	y->str = p;
+	settext(y, p, (size_t)n);
 	y->flags = F_STR;
 	return y;
 }

@@ -407,7 +407,7 @@ bool leanop(Node *n)
 		if (numeric(a[1]))
 			e = isleaf(a[0]) ? assignnum<true> : assignnum<false>;
 		else if (a[1] != nullptr && iscat(a[1]))
-			e = assigncat;
+			e = appendsto(a[0], a[1]) ? appendcat : assigncat;
 		break;
 	case ADDEQ: case SUBEQ: case MULTEQ: case DIVEQ: case MODEQ: case POWEQ:
 		if (numeric(a[1]) || isleaf(a[0]))

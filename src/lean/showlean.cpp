@@ -32,7 +32,7 @@ void nameforms()
 		{(const void *)lengthlean, "lengthlean"}, {(const void *)lengthnum, "lengthnum"},
 		{(const void *)caselean, "caselean"}, {(const void *)substrlean, "substrlean"},
 		{(const void *)printrecord, "printrecord"}, {(const void *)catlean, "catlean"},
-		{(const void *)assigncat, "assigncat"},
+		{(const void *)assigncat, "assigncat"}, {(const void *)appendcat, "appendcat"},
 	};
 	for (const Named &f : fixed)
 		addform(f.form, f.name);

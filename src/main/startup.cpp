@@ -198,7 +198,7 @@ int krellmain(int argc, char **argv)
 		char *fs = qstring(fsoption, '\0');
 		if ((fscell->flags & (F_STR | F_NOFREE)) == F_STR)
 			free(fscell->str);
-		fscell->str = fs;
+		settext(fscell, fs);
 		fscell->flags = (fscell->flags & ~F_NOFREE) | F_STR;
 	}
 	if (debuglevel)

@@ -72,7 +72,7 @@ static void setempty(Cell *c)
 		return;
 	if (!(c->flags & F_NOFREE))
 		free(c->str);
-	c->str = emptystr;
+	settext(c, emptystr, 0);
 	c->flags = F_FIELD | F_STR | F_NOFREE;
 }
 
@@ -103,7 +103,7 @@ void makefields(int first, int last)
 		c->subkind = S_FIELD;
 		c->name = names + k * namesize;
 		snprintf(c->name, namesize, "%d", i);
-		c->str = emptystr;
+		settext(c, emptystr, 0);
 		c->flags = F_FIELD | F_STR | F_NOFREE;
 		fldtab[i] = c;
 	}
@@ -128,7 +128,7 @@ void setuprecord(int size)
 	r->kind = K_CELL;
 	r->subkind = S_FIELD;
 	r->name = name;
-	r->str = recordbuf;
+	settext(r, recordbuf, 0);
 	r->flags = F_RECORD | F_STR | F_NOFREE;
 	fldtab[0] = r;
 	makefields(1, nfieldcells);

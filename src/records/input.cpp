@@ -44,18 +44,31 @@ static Symtab *argvtab()
 	return argv && (argv->flags & F_ARRAY) ? argv->tab : argvtable;
 }
 
-const char *getargv(int n)
+static Cell *argvcell(int n)
 {
 	char name[16];
 	snprintf(name, sizeof name, "%d", n);
-	Symtab *tab = argvtab();
-	const char *s = getsval(setsymtab(name, "", 0, F_STR, tab));
+	return setsymtab(name, "", 0, F_STR, argvtab());
+}
+
+const char *getargv(int n)
+{
+	const char *s = getsval(argvcell(n));
 	if (debuglevel)
 		printf("getargv(%d) returns |%s|\n", n, s);
 	return s;
 }
 
 static void useinput(FILE *fh, char *buf, size_t size);
+
+// The operand n, an assignment, is performed. Its text in ARGV is cut at
+// the '=' in place, so its kept length goes.
+static void operandassign(int n, const char *s)
+{
+	cmdassign(const_cast<char *>(s));
+	Cell *c = argvcell(n);
+	settext(c, c->str);
+}
 
 // Operands are left while argno is below ARGC (read afresh each time); argno
 // never passes the largest int, whatever ARGC holds.
@@ -113,7 +126,7 @@ static void scanargs()
 			setsval(filenamecell, s);
 			return;
 		}
-		cmdassign(const_cast<char *>(s));
+		operandassign(argno, s);
 	}
 	useinput(stdin, stdinbuf, sizeof stdinbuf);
 }
@@ -165,7 +178,7 @@ static void setrecord(char *buf)
 	Cell *r = fldtab[0];
 	if (!(r->flags & F_NOFREE))
 		free(r->str);
-	r->str = buf;
+	settext(r, buf, readnul ? NOLEN : (size_t)readlen);   // a NUL ends the text early
 	r->flags = F_RECORD | F_STR | F_NOFREE | F_NUMQ;
 	if (debuglevel)
 		numtest(r);
@@ -258,7 +271,7 @@ int nextrecord(char **buf, int *size, int isrecord)
 			const char *s = getargv(argno);
 			bool assign = *s != '\0' && isassign(s);
 			if (assign)
-				cmdassign(const_cast<char *>(s));
+				operandassign(argno, s);
 			setfile(s);
 			if (assign || *s == '\0') {
 				argno++;
@@ -274,8 +287,10 @@ int nextrecord(char **buf, int *size, int isrecord)
 	}
 	// The record now reads as the emptied buffer: its old number goes too.
 	Cell *r = fldtab[0];
-	if (isrecord && (r->flags & F_STR) && r->str == *buf)
+	if (isrecord && (r->flags & F_STR) && r->str == *buf) {
+		settext(r, *buf, 0);
 		r->flags = F_RECORD | F_STR | F_NOFREE;
+	}
 	return 0;
 }
 

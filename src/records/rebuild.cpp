@@ -70,7 +70,7 @@ void recbld()
 	Cell *r = fldtab[0];
 	if (!(r->flags & F_NOFREE))
 		free(r->str);
-	r->str = recordbuf;
+	settext(r, recordbuf, (size_t)o.len);
 	r->flags = F_RECORD | F_STR | F_NOFREE;
 	if (debuglevel) {
 		printf("in recbld inputFS=%s, fldtab[0]=%p\n", inputFS, (void *)fldtab[0]);

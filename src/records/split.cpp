@@ -76,7 +76,7 @@ inline void setfield(int i, char *text, int flags)
 	Cell *c = fldtab[i];
 	if (!(c->flags & F_NOFREE))
 		free(c->str);
-	c->str = text;
+	settext(c, text);
 	c->flags = flags;
 }
 

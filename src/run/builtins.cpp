@@ -33,7 +33,8 @@ double lengthof(Cell *x)
 {
 	if (x->flags & F_ARRAY)
 		return x->tab ? x->tab->count : 0;
-	return kintval(strlen(strval(x)));
+	strval(x);
+	return kintval(textlen(x));
 }
 
 static double mathcall(double (*f)(double), double v, const char *name)
@@ -171,8 +172,7 @@ Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 	HeldCell heldm(a[1], y);   // the length may delete the start's element
 	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
 	const char *s = strval(x);
-
-	size_t len = strlen(s);
+	size_t len = textlen(x);
 	if (len == 0) {
 		tempfree(x);
 		tempfree(y);

@@ -14,14 +14,14 @@
 #include "run/run.h"
 #include "values/cell.h"
 
-static Cell truecellobj = {K_BOOL, S_TRUE, F_NUM, nullptr, {nullptr}, 1.0, nullptr};
-static Cell falsecellobj = {K_BOOL, S_FALSE, F_NUM, nullptr, {nullptr}, 0.0, nullptr};
+static Cell truecellobj = {K_BOOL, S_TRUE, F_NUM, 0, nullptr, {nullptr}, 1.0, nullptr};
+static Cell falsecellobj = {K_BOOL, S_FALSE, F_NUM, 0, nullptr, {nullptr}, 0.0, nullptr};
 static Cell jumpcells[5] = {
-	{K_JUMP, S_BREAK, F_NUM, nullptr, {nullptr}, 0.0, nullptr},
-	{K_JUMP, S_CONT, F_NUM, nullptr, {nullptr}, 0.0, nullptr},
-	{K_JUMP, S_NEXT, F_NUM, nullptr, {nullptr}, 0.0, nullptr},
-	{K_JUMP, S_NEXTFILE, F_NUM, nullptr, {nullptr}, 0.0, nullptr},
-	{K_JUMP, S_RET, F_NUM, nullptr, {nullptr}, 0.0, nullptr},
+	{K_JUMP, S_BREAK, F_NUM, 0, nullptr, {nullptr}, 0.0, nullptr},
+	{K_JUMP, S_CONT, F_NUM, 0, nullptr, {nullptr}, 0.0, nullptr},
+	{K_JUMP, S_NEXT, F_NUM, 0, nullptr, {nullptr}, 0.0, nullptr},
+	{K_JUMP, S_NEXTFILE, F_NUM, 0, nullptr, {nullptr}, 0.0, nullptr},
+	{K_JUMP, S_RET, F_NUM, 0, nullptr, {nullptr}, 0.0, nullptr},
 };
 
 Cell *truecell = &truecellobj, *falsecell = &falsecellobj;

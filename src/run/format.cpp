@@ -547,7 +547,7 @@ Cell *krellsprintf(Node **a, int)
 	formatlist(a[0], ob);
 	// The result ends at the first NUL (a %c of 0 cuts it there).
 	Cell *y = newtemp();
-	y->str = tostring(ob.buf);
+	settext(y, tostring(ob.buf));
 	y->flags = F_STR;
 	return y;
 }

@@ -146,7 +146,7 @@ Cell *copyarg(Cell *x)
 	Cell *c = newtemp();
 	c->subkind = S_COPY;
 	c->name = x->name;
-	c->str = (x->flags & F_STR) ? tostring(x->str) : nullptr;
+	settext(c, (x->flags & F_STR) ? tostring(x->str) : nullptr, x->len);
 	c->num = x->num;
 	c->flags = paramflags(x->flags);
 	return c;
@@ -194,12 +194,12 @@ Cell *adoptarg(Cell *x)
 	x->subkind = S_COPY;
 	if (x->flags & F_STR) {
 		if (x->flags & F_NOFREE)
-			x->str = tostring(x->str);
+			settext(x, tostring(x->str), x->len);
 		x->flags = paramflags(x->flags);
 	} else {
 		if (!(x->flags & F_NOFREE))
 			free(x->str);
-		x->str = nullptr;
+		settext(x, nullptr);
 		x->flags = paramflags(x->flags) | F_NOFREE;
 	}
 	return x;
@@ -209,7 +209,7 @@ Cell *numparam(double v)
 {
 	Cell *c = newtemp();
 	c->subkind = S_COPY;
-	c->str = nullptr;
+	settext(c, nullptr);
 	c->num = v;
 	c->flags = paramflags(F_NUM) | F_NOFREE;
 	return c;

@@ -70,7 +70,7 @@ static bool movestring(Cell *x, Cell *v)
 		return false;
 	if ((x->flags & (F_FIELD | F_RECORD | F_ARRAY | F_FUNC)) || !(x->flags & (F_NUM | F_STR)))
 		return false;
-	takestring(x, v->str);
+	takestring(x, v->str, v->len);
 	if (v->flags & F_NUM) {
 		x->num = v->num;
 		x->flags |= F_NUM;

@@ -20,7 +20,8 @@
 void putrecord(FILE *fh)
 {
 	Cell *r = recordcell();
-	putstr((r->flags & F_STR) && recordvalid ? r->str : getsval(r), fh);
+	const char *s = (r->flags & F_STR) && recordvalid ? r->str : getsval(r);
+	putstrn(s, textlen(r), fh);
 	putsep(getORS(), fh);
 }
 
@@ -29,7 +30,8 @@ void putrecord(FILE *fh)
 {
 	for (Node *x = list; x; x = x->next) {
 		Cell *y = evalnode(x);
-		putstr(strval(y), fh);
+		const char *s = strval(y);
+		putstrn(s, textlen(y), fh);
 		tempfree(y);
 		putsep(x->next ? getOFS() : getORS(), fh);
 	}

@@ -11,7 +11,7 @@
 
 static constexpr int TEMPBLOCK = 100;   // cells made at a time (1 with smallstacks)
 static char emptystr[1] = "";
-const Cell tempproto = {K_CELL, S_TEMP, F_NUM | F_STR | F_NOFREE, nullptr, {emptystr}, 0.0, nullptr};
+const Cell tempproto = {K_CELL, S_TEMP, F_NUM | F_STR | F_NOFREE, 0, nullptr, {emptystr}, 0.0, nullptr};
 Cell *tempfreelist;
 
 void refilltemps()
@@ -34,7 +34,7 @@ void freetemp(Cell *x)
 			printf("freeing %s %s %o\n", x->name ? x->name : "(null)", x->str,
 			       (unsigned)x->flags);
 		free(x->str);
-		x->str = nullptr;
+		settext(x, nullptr);
 		x->flags |= F_NOFREE;
 	}
 	if (x == tempfreelist)

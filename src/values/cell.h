@@ -1,6 +1,8 @@
 // Cells and symbol tables. A cell holds a string form and a numeric form at
 // once; F_NUM and F_STR say which is current. A cell owns its string exactly
-// when F_STR is set and F_NOFREE is clear.
+// when F_STR is set and F_NOFREE is clear. Beside its string a cell keeps
+// the string's length, so that length, substr and concatenation need not
+// scan it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,12 +25,13 @@ enum : uint8_t {
 	S_EXIT = 21, S_NEXT = 22, S_BREAK = 23, S_CONT = 24, S_RET = 25, S_NEXTFILE = 26,
 };
 
-// flags sits beside kind and subkind so that a cell takes 40 bytes: arrays
-// of millions of elements are mostly cells.
+// flags and len sit beside kind and subkind so that a cell takes 40 bytes:
+// arrays of millions of elements are mostly cells.
 struct Cell {
 	uint8_t kind;
 	uint8_t subkind;
-	int flags;
+	uint16_t flags;
+	uint32_t len;   // strlen(str) while F_STR is set, or NOLEN: not known
 	char *name;
 	union {
 		char *str;     // the string value
@@ -38,6 +41,39 @@ struct Cell {
 	double num;
 	Cell *next;
 };
+
+// The length of a text no store has measured (or beyond 32 bits).
+constexpr uint32_t NOLEN = UINT32_MAX;
+
+// Every store of a text into a cell's str ends here: s with its length n
+// when the store knows it (NOLEN when not).
+inline void settext(Cell *x, char *s, size_t n = NOLEN)
+{
+	x->str = s;
+	x->len = n < NOLEN ? (uint32_t)n : NOLEN;
+}
+
+#ifdef KRELL_CHECKLEN
+void checklen(const Cell *x);
+#else
+inline void checklen(const Cell *) {}
+#endif
+
+// The length of x's current text (F_STR set, str read by strval or
+// getsval). The kept length is taken only with leanmode: without it every
+// length is measured, so that the general evaluator checks the lean one. A
+// text x owns is measured once; one it only points at (a field, the
+// record, an element of split) may change under it and is measured anew.
+inline size_t textlen(Cell *x)
+{
+	checklen(x);
+	if (x->len != NOLEN && leanmode) [[likely]]
+		return x->len;
+	size_t n = __builtin_strlen(x->str);
+	if (!(x->flags & F_NOFREE) && leanmode)
+		x->len = n < NOLEN ? (uint32_t)n : NOLEN;
+	return n;
+}
 
 struct DenseRun;
 struct TextBlock;
@@ -194,13 +230,14 @@ inline bool roomfor(size_t room, size_t n) { return n <= room && room <= 2 * n +
 // Every store of a string into a cell ends here: x takes s, made by malloc
 // and now x's own, as its text; its old string goes (unless it is s or
 // not x's), and x is a string, its number and its pending numeric test
-// dropped. A caller that has already taken the old string (reused or
-// freed it) sets F_NOFREE first.
-inline void takestring(Cell *x, char *s)
+// dropped; n is the length of s when the caller knows it. A caller that
+// has already taken the old string (reused or freed it) sets F_NOFREE
+// first.
+inline void takestring(Cell *x, char *s, size_t n = NOLEN)
 {
 	if (!(x->flags & (F_NOFREE | F_ARRAY | F_FUNC)) && x->str != s)
 		free(x->str);
-	x->str = s;
+	settext(x, s, n);
 	x->flags = (x->flags & ~(F_NUM | F_NOFREE | F_NUMQ)) | F_STR;
 }
 char *qstring(const char *s, int delim);

@@ -22,6 +22,15 @@ void notscalar(Cell *vp, const char *verb)
 		vp->str, vp->num, (unsigned)vp->flags);
 }
 
+#ifdef KRELL_CHECKLEN
+void checklen(const Cell *x)
+{
+	if (x->len != NOLEN && strlen(x->str) != x->len)
+		fatal("can't happen: %s's text is %zu bytes, its kept length %u", x->name ? x->name : "a value",
+		      strlen(x->str), (unsigned)x->len);
+}
+#endif
+
 #if defined(__GLIBC__)
 size_t textroom(char *p) { return p ? malloc_usable_size(p) : 0; }
 #else
@@ -84,7 +93,7 @@ char *setsval(Cell *vp, const char *s)
 	bool owned = !(vp->flags & (F_NOFREE | F_ARRAY | F_FUNC));
 	size_t room = owned && leanmode ? textroom(vp->str) : 0;
 	char *t = roomfor(room, n) ? (char *)memmove(vp->str, s, n) : tostring(s);
-	takestring(vp, t);
+	takestring(vp, t, n - 1);
 	if (debuglevel)
 		printf("setsval %p: %s = \"%s (%p)\", t=%o\n", (void *)vp, vp->name, t, (void *)t,
 		       (unsigned)vp->flags);
@@ -122,7 +131,7 @@ char *getsval(Cell *vp)
 		const char *fmt = vp == convfmtcell ? "%.6g" : getCONVFMT();
 		char *s = numtostr(vp->num, fmt);
 		freestr(vp);
-		vp->str = s;
+		settext(vp, s);
 		vp->flags = (vp->flags & ~F_NOFREE) | F_STR;
 	}
 	if (debuglevel)

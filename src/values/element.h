@@ -109,7 +109,7 @@ inline Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double
 	if (tp->linked || tp->ndense >= DENSEMAX || !leanmode) [[unlikely]]
 		return pushnamed(tp, text, isnum);
 	Cell *c = newdense(tp);
-	c->str = text;
+	settext(c, text);
 	c->flags = F_STR | F_NOFREE | F_NUMQ;
 	c->num = 0;
 	return c;

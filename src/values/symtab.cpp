@@ -215,10 +215,10 @@ static void setvalue(Cell *c, const char *str, double num, int flags)
 	// tracing every value is owned.
 	bool plain = (flags & ~(F_NUM | F_STR)) == 0 && leanmode;
 	if (plain && *str == '\0') {
-		c->str = emptytext;
+		settext(c, emptytext, 0);
 		c->flags |= F_NOFREE;
 	} else {
-		c->str = tostring(str);
+		settext(c, tostring(str));
 		if (flags & F_NOFREE)   // held, not owned: the program's to the end
 			keeptext(c->str);
 	}
@@ -237,7 +237,7 @@ static Cell *newnamed(const char *name, uint32_t h, const char *str, double num,
 	bool plain = (flags & ~(F_NUM | F_STR)) == 0;
 	if (plain && namesize + vsize <= tailof(c)->room && leanmode) {
 		c->num = num;
-		c->str = c->name + namesize;
+		settext(c, c->name + namesize, vsize - 1);
 		memcpy(c->str, str, vsize);
 		c->flags = flags | F_NOFREE;
 	} else {

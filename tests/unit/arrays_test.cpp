@@ -16,7 +16,7 @@ Cell *newarray()
 	ap->kind = K_CELL;
 	ap->subkind = S_VAR;
 	ap->flags = F_NUM | F_STR | F_NOFREE;
-	ap->str = const_cast<char *>("");
+	settext(ap, const_cast<char *>(""), 0);
 	makearray(ap);
 	return ap;
 }
@@ -100,7 +100,7 @@ TEST(Arrays, CopyargOwnsItsTextAndDropsMarks)
 		src.kind = K_CELL;
 		src.subkind = S_CONST;
 		src.name = const_cast<char *>("src");
-		src.str = const_cast<char *>(c.str);
+		settext(&src, const_cast<char *>(c.str));
 		src.num = 12;
 		src.flags = c.flags;
 		Cell *x = copyarg(&src);

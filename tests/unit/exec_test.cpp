@@ -27,7 +27,7 @@ void setup()
 Node *leaf(const char *s, double n, int flags)
 {
 	Cell *c = static_cast<Cell *>(calloc(1, sizeof(Cell)));
-	c->str = const_cast<char *>(s ? s : "");
+	settext(c, const_cast<char *>(s ? s : ""));
 	c->num = n;
 	c->flags = flags | F_NOFREE;
 	return valnode(c, S_CONST);
