@@ -72,7 +72,12 @@ void indexon(Symtab *tp);
 void indexadd(Symtab *tp, Cell *c);
 void indexgrown(Symtab *tp);
 bool indexunchain(Symtab *tp, Cell *c);
-Cell *indexfind(const Symtab *tp, const char *name, uint32_t h);
+Cell *keyedfind(const Symtab *tp, const char *name);
+Cell *placedfind(const Symtab *tp, const char *name, uint32_t h);
+inline Cell *indexfind(const Symtab *tp, const char *name, uint32_t h)
+{
+	return tp->keyed ? keyedfind(tp, name) : placedfind(tp, name, h);
+}
 
 // A new run of the table, and the name of its cell k, written once: a
 // cell of the runs keeps its name when the table is emptied.

@@ -109,7 +109,7 @@ static inline unsigned homeof(const Symtab *tp, const Cell *c)
 	return home(tp, c->name, tp->keyed ? 0 : hashof(c));
 }
 
-static IndexSlot *slotof(const Symtab *tp, const Cell *c)
+[[gnu::always_inline]] static inline IndexSlot *slotof(const Symtab *tp, const Cell *c)
 {
 	unsigned m = (unsigned)tp->icap - 1;
 	for (unsigned i = homeof(tp, c); tp->index[i].c; i = (i + 1) & m)
@@ -120,7 +120,7 @@ static IndexSlot *slotof(const Symtab *tp, const Cell *c)
 
 // Places c; false when its probe grew long in an index placed by full
 // hashes.
-static bool put(Symtab *tp, Cell *c, Cell *prev)
+[[gnu::always_inline]] static inline bool put(Symtab *tp, Cell *c, Cell *prev)
 {
 	unsigned m = (unsigned)tp->icap - 1, i = homeof(tp, c);
 	int n = 0;
@@ -230,10 +230,21 @@ bool indexunchain(Symtab *tp, Cell *c)
 	return true;
 }
 
-Cell *indexfind(const Symtab *tp, const char *name, uint32_t h)
+// Names met in a keyed index mostly share the hash (that is why it is
+// keyed): only the names are compared there.
+Cell *keyedfind(const Symtab *tp, const char *name)
 {
 	unsigned m = (unsigned)tp->icap - 1;
-	for (unsigned i = home(tp, name, h); Cell *c = tp->index[i].c; i = (i + 1) & m)
+	for (unsigned i = (unsigned)siphash(name) & m; tp->index[i].c; i = (i + 1) & m)
+		if (strcmp(name, tp->index[i].c->name) == 0)
+			return tp->index[i].c;
+	return nullptr;
+}
+
+Cell *placedfind(const Symtab *tp, const char *name, uint32_t h)
+{
+	unsigned m = (unsigned)tp->icap - 1;
+	for (unsigned i = spread(h) & m; Cell *c = tp->index[i].c; i = (i + 1) & m)
 		if ((isdense(c) || tailof(c)->hash == h) && strcmp(name, c->name) == 0)
 			return c;
 	return nullptr;
