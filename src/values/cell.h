@@ -90,6 +90,7 @@ struct Symtab {
 	Cell **buckets;
 	bool linked;        // every element is in the buckets
 	bool kept;          // a cell of the runs was taken out while held: the runs outlive the table
+	bool keyed;         // the index is placed by SipHash rather than by full hashes
 	int ndense;         // cells of the runs in use
 	int named;          // cells of the runs that hold their names
 	int nruns;

@@ -66,13 +66,18 @@ inline Cell *densecell(const Symtab *tp, int k)
 // passes LONGWALK cells: indexon makes it, indexadd keeps it when c has
 // become the head of its chain, indexgrown after the table has grown,
 // indexunchain takes c out of its chain and the index (false when c is
-// not there), indexfind finds a name.
+// not there), indexfind finds a name of full hash h.
 constexpr int LONGWALK = 16;
 void indexon(Symtab *tp);
 void indexadd(Symtab *tp, Cell *c);
 void indexgrown(Symtab *tp);
 bool indexunchain(Symtab *tp, Cell *c);
-Cell *indexfind(const Symtab *tp, const char *name);
+Cell *keyedfind(const Symtab *tp, const char *name);
+Cell *placedfind(const Symtab *tp, const char *name, uint32_t h);
+inline Cell *indexfind(const Symtab *tp, const char *name, uint32_t h)
+{
+	return tp->keyed ? keyedfind(tp, name) : placedfind(tp, name, h);
+}
 
 // A new run of the table, and the name of its cell k, written once: a
 // cell of the runs keeps its name when the table is emptied.

@@ -3,10 +3,13 @@
 // one hash (blocks of "Aa" and "BB"), and then every lookup walks one
 // chain. So once a walk grows long, or the 16-bit build's table has
 // stopped growing and holds more than four names a bucket, names are found
-// through an open index (linear probing, at most half full) keyed by
-// SipHash-1-3 under a key drawn once per process: no choice of names can
-// crowd it. Each slot also holds the cell before its own in the chain, so
-// that taking a cell out of a long chain needs no walk either.
+// through an open index (linear probing, at most half full). An index made
+// because the table stopped growing places names by the full hash every
+// name already has; one made because a walk grew long, or one whose probes
+// grow long, is keyed by SipHash-1-3 under a key drawn once per process:
+// no choice of names can crowd it. Each slot also holds the cell before
+// its own in the chain, so that taking a cell out of a long chain needs no
+// walk either.
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -80,59 +83,93 @@ static uint64_t siphash(const char *s)
 	return v[0] ^ v[1] ^ v[2] ^ v[3];
 }
 
-static inline unsigned home(const Symtab *tp, const char *name)
+// Probes longer than this in an index placed by full hashes mean names
+// of one hash: the index is keyed instead. Honest names, spread at most
+// half full, stay far below it.
+constexpr int LONGPROBE = 64;
+
+static inline uint32_t spread(uint32_t h)
 {
-	return (unsigned)siphash(name) & (unsigned)(tp->icap - 1);
+	h ^= h >> 16;
+	h *= 0x85ebca6bu;
+	h ^= h >> 13;
+	h *= 0xc2b2ae35u;
+	return h ^ (h >> 16);
 }
 
-static IndexSlot *slotof(const Symtab *tp, const Cell *c)
+// Where the probe for a name of full hash h starts.
+static inline unsigned home(const Symtab *tp, const char *name, uint32_t h)
+{
+	uint64_t k = tp->keyed ? siphash(name) : spread(h);
+	return (unsigned)k & (unsigned)(tp->icap - 1);
+}
+
+static inline unsigned homeof(const Symtab *tp, const Cell *c)
+{
+	return home(tp, c->name, tp->keyed ? 0 : hashof(c));
+}
+
+[[gnu::always_inline]] static inline IndexSlot *slotof(const Symtab *tp, const Cell *c)
 {
 	unsigned m = (unsigned)tp->icap - 1;
-	for (unsigned i = home(tp, c->name); tp->index[i].c; i = (i + 1) & m)
+	for (unsigned i = homeof(tp, c); tp->index[i].c; i = (i + 1) & m)
 		if (tp->index[i].c == c)
 			return &tp->index[i];
 	return nullptr;
 }
 
-static void put(Symtab *tp, Cell *c, Cell *prev)
+// Places c; false when its probe grew long in an index placed by full
+// hashes.
+[[gnu::always_inline]] static inline bool put(Symtab *tp, Cell *c, Cell *prev)
 {
-	unsigned m = (unsigned)tp->icap - 1, i = home(tp, c->name);
-	while (tp->index[i].c)
+	unsigned m = (unsigned)tp->icap - 1, i = homeof(tp, c);
+	int n = 0;
+	while (tp->index[i].c) {
 		i = (i + 1) & m;
+		n++;
+	}
 	tp->index[i] = IndexSlot{c, prev};
+	return tp->keyed || n < LONGPROBE;
 }
 
 // Every cell in a new index a quarter full; without the memory the chains
 // serve alone.
-static void build(Symtab *tp)
+static void build(Symtab *tp, bool keyed)
 {
 	int cap = 64;
 	while (cap < 4 * tp->count && cap < (1 << 29))
 		cap *= 2;
-	drawkey();
+	if (keyed)
+		drawkey();
 	IndexSlot *ix = (IndexSlot *)calloc((size_t)cap, sizeof(IndexSlot));
 	free(tp->index);
 	tp->index = ix;
 	tp->icap = ix ? cap : 0;
+	tp->keyed = keyed;
 	if (ix == nullptr)
 		return;
+	bool crowded = false;
 	for (int b = 0; b < tp->size; b++) {
 		Cell *prev = nullptr;
 		for (Cell *c = tp->buckets[b]; c; prev = c, c = c->next)
-			put(tp, c, prev);
+			crowded |= !put(tp, c, prev);
 	}
+	if (crowded)
+		build(tp, true);
 }
 
+// A walk grows long in a table that may still grow when names share a
+// hash: that index is keyed from the start.
 void indexon(Symtab *tp)
 {
 	if (tp->index == nullptr)
-		build(tp);
+		build(tp, plat::tablegrows(tp->size));
 }
 
 void indexgrown(Symtab *tp)
 {
 	if (tp->index)
-		build(tp);
+		build(tp, tp->keyed);
 }
 
 // c has just become the head of its chain.
@@ -140,14 +177,17 @@ void indexadd(Symtab *tp, Cell *c)
 {
 	if (tp->index == nullptr) {
 		if (!plat::tablegrows(tp->size) && tp->count > 4 * tp->size)
-			build(tp);
+			build(tp, false);
 		return;
 	}
 	if (2 * tp->count > tp->icap) {
-		build(tp);
+		build(tp, tp->keyed);
 		return;
 	}
-	put(tp, c, nullptr);
+	if (!put(tp, c, nullptr)) {
+		build(tp, true);
+		return;
+	}
 	if (c->next)
 		if (IndexSlot *s = slotof(tp, c->next))
 			s->prev = c;
@@ -163,7 +203,7 @@ static void dropslot(Symtab *tp, IndexSlot *s)
 		j = (j + 1) & m;
 		if (ix[j].c == nullptr)
 			break;
-		unsigned h = home(tp, ix[j].c->name);
+		unsigned h = homeof(tp, ix[j].c);
 		bool stays = i <= j ? (h > i && h <= j) : (h > i || h <= j);
 		if (!stays) {
 			ix[i] = ix[j];
@@ -190,11 +230,22 @@ bool indexunchain(Symtab *tp, Cell *c)
 	return true;
 }
 
-Cell *indexfind(const Symtab *tp, const char *name)
+// Names met in a keyed index mostly share the hash (that is why it is
+// keyed): only the names are compared there.
+Cell *keyedfind(const Symtab *tp, const char *name)
 {
 	unsigned m = (unsigned)tp->icap - 1;
-	for (unsigned i = home(tp, name); tp->index[i].c; i = (i + 1) & m)
+	for (unsigned i = (unsigned)siphash(name) & m; tp->index[i].c; i = (i + 1) & m)
 		if (strcmp(name, tp->index[i].c->name) == 0)
 			return tp->index[i].c;
+	return nullptr;
+}
+
+Cell *placedfind(const Symtab *tp, const char *name, uint32_t h)
+{
+	unsigned m = (unsigned)tp->icap - 1;
+	for (unsigned i = spread(h) & m; Cell *c = tp->index[i].c; i = (i + 1) & m)
+		if ((isdense(c) || tailof(c)->hash == h) && strcmp(name, c->name) == 0)
+			return c;
 	return nullptr;
 }

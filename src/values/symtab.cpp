@@ -114,7 +114,7 @@ void linkall(Symtab *tp)
 static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 {
 	if (tp->index)
-		return indexfind(tp, name);
+		return indexfind(tp, name, h);
 	int n = 0;
 	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next) {
 		if (hashof(c) == h && strcmp(name, c->name) == 0)
@@ -122,7 +122,7 @@ static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 		if (++n == LONGWALK) [[unlikely]] {
 			indexon(tp);
 			if (tp->index)
-				return indexfind(tp, name);
+				return indexfind(tp, name, h);
 		}
 	}
 	return nullptr;

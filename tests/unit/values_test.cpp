@@ -99,18 +99,21 @@ static std::vector<std::string> tableorder(Symtab *tp)
 	return v;
 }
 
-// Names of one hash (blocks of "Aa" and "BB") fill one chain; the index
+// Names of one hash: ten blocks of "Aa" or "BB", after the bits of i.
+static std::string collide(unsigned i)
+{
+	std::string k;
+	for (int b = 0; b < 10; b++, i /= 2)
+		k += i % 2 ? "BB" : "Aa";
+	return k;
+}
+
+// Names of one hash fill one chain; the index
 // that finds them must leave the table's order exactly as the plain table
 // has it, through insertions and deletions at the head, the middle and
 // the tail of the long chain.
 TEST(Symtab, CollidingNamesKeepTheOrderThroughTheIndex)
 {
-	auto collide = [](unsigned i) {
-		std::string k;
-		for (int b = 0; b < 10; b++, i /= 2)
-			k += i % 2 ? "BB" : "Aa";
-		return k;
-	};
 	Symtab *tp = makesymtab(NSYMTAB);
 	Cell arr{};
 	arr.flags = F_ARRAY;
@@ -135,6 +138,46 @@ TEST(Symtab, CollidingNamesKeepTheOrderThroughTheIndex)
 	EXPECT_EQ(tableorder(tp), m.order());
 	for (unsigned i = 0; i < 1024; i++)
 		ASSERT_EQ(findsym(collide(i).c_str(), tp) != nullptr, m.has(collide(i))) << i;
+	freetable(&arr);
+}
+
+// The 16-bit build's table stops growing at 12800 buckets, and past four
+// names a bucket an index finds them, placed by the names' full hashes;
+// names of one hash arriving later crowd it and it is keyed instead.
+// Through both, with deletions among them, the order is the plain
+// table's and every name is found.
+TEST(Symtab, ManyNamesThenCollidingNamesKeepTheOrder)
+{
+	auto plain = [](int i) { return i % 5 ? "w" + std::to_string(i) : std::to_string(i); };
+	Symtab *tp = makesymtab(NSYMTAB);
+	Cell arr{};
+	arr.flags = F_ARRAY;
+	arr.tab = tp;
+	ModelTable m;
+	const int n = 60000;
+	for (int i = 0; i < n; i++) {
+		setsymtab(plain(i).c_str(), "", 0, F_STR, tp);
+		m.add(plain(i));
+	}
+	if (plat::is16) {
+		ASSERT_NE(tp->index, nullptr);
+		EXPECT_FALSE(tp->keyed);
+	}
+	for (unsigned i = 0; i < 1024; i++) {
+		setsymtab(collide(i).c_str(), "", 0, F_STR, tp);
+		m.add(collide(i));
+		freeentry(&arr, plain((int)i * 37).c_str());
+		m.del(plain((int)i * 37));
+	}
+	if (plat::is16) {
+		EXPECT_TRUE(tp->keyed);
+	}
+	EXPECT_EQ((size_t)tp->count, m.count);
+	EXPECT_EQ(tableorder(tp), m.order());
+	for (int i = 0; i < n; i++)
+		ASSERT_EQ(findsym(plain(i).c_str(), tp) != nullptr, m.has(plain(i))) << i;
+	for (unsigned i = 0; i < 1024; i++)
+		ASSERT_NE(findsym(collide(i).c_str(), tp), nullptr) << i;
 	freetable(&arr);
 }
 
