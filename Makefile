@@ -27,10 +27,11 @@ check-asan:
 	@sh scripts/build.sh build-asan testprograms -DCMAKE_BUILD_TYPE=Debug -DKRELL_SANITIZE=ON
 	@ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 sh scripts/runtests.sh build-asan
 
+# valgrind follows malloc only in programs linked to the shared C library.
 check-valgrind:
 	@sh scripts/need-tools.sh valgrind
-	@sh scripts/build.sh build testprograms -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	sh scripts/check-valgrind.sh build $(E2E)
+	@sh scripts/build.sh build-valgrind testprograms -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKRELL_STATIC=OFF
+	sh scripts/check-valgrind.sh build-valgrind $(E2E)
 
 FUZZ_SECONDS ?= 60
 fuzz: all
@@ -54,6 +55,6 @@ deb: all
 	@sh scripts/deb.sh $(BUILD)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-valgrind
 
 .PHONY: all test check-asan check-valgrind fuzz bench install uninstall deb clean

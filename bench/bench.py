@@ -295,10 +295,10 @@ def rows(results):
             bad = {k: v for k, v in r["status"].items() if v != "ok"}
             cells.update({
                 "task": t.name, "krell32 s": fmt(w.get("krell32")),
-                "krell s": "—" if t.krell16 else fmt(w.get("krell")), "mawk s": fmt(w.get("mawk")),
+                "krell s": "n/a" if t.krell16 else fmt(w.get("krell")), "mawk s": fmt(w.get("mawk")),
                 "krell32/mawk": fmt(k32ratio(r, "mawk"), MAWK_LIMIT),
                 "(cpu)": fmt(k32ratio(r, "mawk", "cpu")),
-                "krell/krell32": "—" if t.krell16 else fmt(ratio(w.get("krell"), w.get("krell32")),
+                "krell/krell32": "n/a" if t.krell16 else fmt(ratio(w.get("krell"), w.get("krell32")),
                                                            KRELL_LIMIT),
                 "krell32 MB": mb(r["rss"].get("krell32")), "mawk MB": mb(r["rss"].get("mawk")),
                 "memory": memory_note(r),
@@ -335,6 +335,13 @@ def summary(results):
     lines.append(listed(f"Tasks where krell > {KRELL_LIMIT:g} × krell32", [
         r["task"].name for r in good if not r["task"].krell16
         and (ratio(r["wall"].get("krell"), r["wall"]["krell32"]) or 0) > KRELL_LIMIT]))
+    why = {}  # the tasks the 16-bit build is not run on, by reason
+    for r in results:
+        if r["task"].krell16:
+            why.setdefault(r["task"].krell16, []).append(r["task"].name)
+    groups = "; ".join(f"{', '.join(ns)}: {w}" for w, ns in why.items())
+    lines.append(f"Tasks krell cannot run: {sum(map(len, why.values()))}"
+                 + (f" ({groups})" if groups else ""))
     lines.append(listed("Output checks failed", [
         r["task"].name for r in results if any(v != "ok" for v in r["status"].values())])
         + "; a task whose krell32 failed is left out of the mean")

@@ -1,8 +1,11 @@
 # Benchmark inputs, generated deterministically (fixed seeds, no network):
-# a web server log, a CSV of sales, prose, a wide file of 200 numbers a
-# line, and a log whose first field an outsider chose so that every value
-# has the same hash in the interpreter's tables. The same scale always gives the same bytes, so expected outputs
-# computed once stay valid; bump GENVERSION when a generator changes.
+# a web server log, a CSV of sales, prose (and its start in paragraphs), a
+# wide file of 200 numbers a line, a JSON document of nested records, and a
+# log whose first field an outsider chose so that every value has the same
+# hash in the interpreter's tables. The same scale always gives the same
+# bytes, so expected outputs computed once stay valid; bump GENVERSION when
+# a generator changes.
+import io
 import os
 import random
 
@@ -15,8 +18,11 @@ LINES = {
     "prose": 700_000,    # about 50 MB
     "wide": 50_000,      # about 49 MB, 200 fields a line
     "collide": 1_000_000,  # about 37 MB, 65,536 keys of one hash
+    "json": 800,         # about 1 MB, ten records a line
+    "paragraphs": 1_000,  # about 560 KB: prose's first lines, 8 to a line
 }
-EXT = {"weblog": "log", "csv": "csv", "prose": "txt", "wide": "txt", "collide": "log"}
+EXT = {"weblog": "log", "csv": "csv", "prose": "txt", "wide": "txt", "collide": "log",
+       "json": "json", "paragraphs": "txt"}
 
 
 def path(bdir, kind, scale, small=False):
@@ -199,8 +205,79 @@ def gen_collide(out, n):
     out.write("".join(buf))
 
 
+def gen_paragraphs(out, n):
+    """Prose's first 8n lines, joined 8 to a line."""
+    text = io.StringIO()
+    gen_prose(text, 8 * n)
+    lines = text.getvalue().split("\n")
+    for i in range(n):
+        out.write(" ".join(lines[8 * i:8 * i + 8]) + "\n")
+
+
+# JSON text: strings with every kind of escape, numbers of every form, the
+# three literals, and records nested up to 24 deep.
+ESCAPES = ['\\"', "\\\\", "\\/", "\\n", "\\t", "\\u00e9", "\\u2603"]
+
+
+def json_string(rng):
+    parts = []
+    for _ in range(rng.randrange(1, 6)):
+        parts.append(rng.choice(WORDS) if rng.random() < 0.8 else rng.choice(ESCAPES))
+    return '"' + (" " if rng.random() < 0.5 else "").join(parts) + '"'
+
+
+def json_number(rng):
+    k = rng.random()
+    if k < 0.5:
+        return str(rng.randrange(-50, 100000))
+    if k < 0.85:
+        return f"{rng.uniform(-1000, 1000):.{rng.randrange(1, 5)}f}"
+    return f"{rng.uniform(1, 10):.3f}e{rng.choice('+-')}{rng.randrange(1, 30)}"
+
+
+def json_value(rng, depth):
+    k = rng.random()
+    if depth > 0 and k < 0.25:
+        if rng.random() < 0.5:
+            return "[" + ", ".join(json_value(rng, depth - 1)
+                                   for _ in range(rng.randrange(0, 5))) + "]"
+        return "{" + ", ".join(f"{json_string(rng)}: {json_value(rng, depth - 1)}"
+                               for _ in range(rng.randrange(0, 5))) + "}"
+    if k < 0.55:
+        return json_string(rng)
+    if k < 0.9:
+        return json_number(rng)
+    return rng.choice(["true", "false", "null"])
+
+
+def json_deep(rng, depth):
+    """A value nested depth deep along one of its members."""
+    if depth == 0:
+        return json_value(rng, 1)
+    inner = [json_value(rng, 1) for _ in range(rng.randrange(0, 3))]
+    inner.insert(rng.randrange(len(inner) + 1), json_deep(rng, depth - 1))
+    if rng.random() < 0.5:
+        return "[" + ", ".join(inner) + "]"
+    return "{" + ", ".join(f"{json_string(rng)}: {v}" for v in inner) + "}"
+
+
+def gen_json(out, n):
+    """One document: an object whose array holds ten records a line."""
+    rng = random.Random(16)
+    out.write('{"version": 1, "items": [\n')
+    records = 10 * (n - 2)
+    for i in range(records):
+        data = json_deep(rng, rng.randrange(25)) if i % 50 == 7 else json_value(rng, 3)
+        fields = [f'"id": {i}', f'"name": {json_string(rng)}', f'"tags": {json_value(rng, 1)}',
+                  f'"data": {data}', f'"score": {json_number(rng)}']
+        sep = "" if i == records - 1 else "," if i % 10 == 9 else ", "
+        out.write(("  " if i % 10 == 0 else "") + "{" + ", ".join(fields) + "}" + sep
+                  + ("\n" if i % 10 == 9 else ""))
+    out.write("]}\n")
+
+
 GEN = {"weblog": gen_weblog, "csv": gen_csv, "prose": gen_prose, "wide": gen_wide,
-       "collide": gen_collide}
+       "collide": gen_collide, "json": gen_json, "paragraphs": gen_paragraphs}
 
 
 def ensure(bdir, kind, scale, log):

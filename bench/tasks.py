@@ -241,6 +241,35 @@ def ref_wide(p, _):
     return out(n, s, m)
 
 
+JSON_TOKEN = re.compile(rb'"(?:\\.|[^"\\])*"|[-0-9][-0-9.eE+]*|[][{},:]|[a-z]+')
+
+
+def ref_json(p, _):
+    with open(p, "rb") as f:
+        s = f.read()
+    if not s.endswith(b"\n"):
+        s += b"\n"
+    n = Counter()
+    depth = deepest = 0
+    for m in JSON_TOKEN.finditer(s):
+        t = m.group()
+        kind = t[:1]
+        if kind in b"[{":
+            depth += 1
+            deepest = max(deepest, depth)
+        elif kind in b"]}":
+            depth -= 1
+        n[b"punct" if kind in b"[]{},:" else b"string" if kind == b'"'
+          else b"literal" if kind.isalpha() else b"number"] += 1
+    return out(n[b"string"], n[b"number"], n[b"punct"], n[b"literal"], deepest, len(s))
+
+
+def ref_walk(p, _):
+    s = b"".join(b",".join(l.split()) + b"," for l in lines(p))
+    words = s.split(b",")[:-1]
+    return out(len(words), sum(w[:1].isupper() for w in words), max(map(len, words)), len(s))
+
+
 PY_FIB = """import sys
 def fib(n):
     return n if n < 2 else fib(n - 1) + fib(n - 2)
@@ -255,6 +284,59 @@ for i in range(int(sys.argv[1])):
     x = x * 0.5 + i
 print("%d %.3f" % (s, x))
 """
+
+JSON_SCAN = r"""{ s = s $0 "\n" }
+END {
+	i = 1
+	while (i <= length(s)) {
+		c = substr(s, i, 1)
+		if (c == "\"") {
+			while ((c = substr(s, ++i, 1)) != "\"")
+				if (c == "\\") i++
+			strings++
+		} else if (index("-0123456789", c)) {
+			while (index("0123456789.eE+-", substr(s, i + 1, 1))) i++
+			numbers++
+		} else if (c == "{" || c == "[") {
+			if (++depth > deepest) deepest = depth
+			punct++
+		} else if (c == "}" || c == "]") {
+			depth--
+			punct++
+		} else if (c == "," || c == ":") {
+			punct++
+		} else if (c ~ /[a-z]/) {
+			while (substr(s, i + 1, 1) ~ /[a-z]/) i++
+			literals++
+		}
+		i++
+	}
+	print strings, numbers, punct, literals, deepest, length(s)
+}"""
+
+# Every word of the text followed by a comma, then read back in chunks of
+# 64 bytes: each word's length, and whether its first letter is a capital.
+BUILD_WALK = """BEGIN { OFS = "," }
+{ $1 = $1; s = s $0 "," }
+END {
+	for (i = 1; i <= length(s); i += 64) {
+		t = substr(s, i, 64)
+		at = i
+		while ((k = index(t, ",")) > 0) {
+			w = run + k - 1
+			if (w > longest) longest = w
+			words++
+			if (substr(s, at + k - 1 - w, 1) ~ /[A-Z]/) capitals++
+			run = 0
+			at += k
+			t = substr(t, k + 1)
+		}
+		run += length(t)
+	}
+	print words " " capitals " " longest " " length(s)
+}"""
+
+LONG_STRINGS = "its strings hold at most 32767 bytes"
 
 TASKS = [
     Task("print-all", "weblog", "{ print }", ref_print_all,
@@ -321,6 +403,10 @@ TASKS = [
          pyprog=PY_LOOP, tools=[Tool("python3", "{python3} {py} {N}", 0.25)]),
     Task("wide-200", "wide", "{ n += NF; s += $100 + $200; if ($NF + 0 > m) m = $NF + 0 }\n"
          "END { print n, s, m }", ref_wide),
+    # One string of the whole document, tokenized a character at a time.
+    Task("json-scan", "json", JSON_SCAN, ref_json, memory="all", krell16=LONG_STRINGS),
+    # A long string built a line at a time, then walked in chunks.
+    Task("build-walk", "paragraphs", BUILD_WALK, ref_walk, memory="all", krell16=LONG_STRINGS),
 ]
 
 

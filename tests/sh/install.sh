@@ -82,7 +82,8 @@ deb() {
 	dpkg-deb -x "$pkg" "$tmp/deb"
 }
 # Package krell, Version the programs', for this machine, needing the C
-# and C++ runtimes.
+# and C++ runtimes just when the programs are linked to them shared (a
+# static build needs neither).
 control() {
 	version=$("$dir/krell32" --version | sed -n '1s/^krell \([^ ]*\) .*/\1/p')
 	for f in "Package krell" "Version $version" "Architecture $(dpkg --print-architecture)"; do
@@ -90,10 +91,13 @@ control() {
 		[ "$got" = "${f#* }" ] || { echo "    ${f%% *}: $got, not ${f#* }"; return 1; }
 	done
 	depends=$(dpkg-deb -f "$pkg" Depends)
-	case $depends in
-	*libc6*libstdc++6* | *libstdc++6*libc6*) ;;
-	*) echo "    Depends: $depends"; return 1 ;;
-	esac
+	needed=$(readelf -d "$dir/krell32" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+	for lib in libc.so.6:libc6 libstdc++.so.6:libstdc++6; do
+		case " $needed" in *" ${lib%%:*} "*) want=yes ;; *) want=no ;; esac
+		case $depends in *"${lib#*:}"*) got=yes ;; *) got=no ;; esac
+		[ $want = $got ] ||
+			{ echo "    Depends: $depends; but the programs need: ${needed:-no shared library}"; return 1; }
+	done
 }
 if needtool dpkg-deb && needtool cpack; then
 	check "make deb" deb &&
