@@ -25,13 +25,28 @@ void putrecord(FILE *fh)
 	putsep(getORS(), fh);
 }
 
+// A cell's text to fh. A whole number with no text yet is written from a
+// buffer of its own and not given one: its text would be the same made
+// at any time, and a count printed for each element of a large array would
+// keep a string in every element.
+static inline void putcell(Cell *y, FILE *fh)
+{
+	if ((y->flags & (F_NUM | F_STR)) == F_NUM && leanmode && smallwhole(y->num)) {
+		char buf[WHOLESIZE];
+		const char *s = wholetext(y->num, buf);
+		putstrn(s, (size_t)(buf + WHOLESIZE - 1 - s), fh);
+		return;
+	}
+	const char *s = strval(y);
+	putstrn(s, textlen(y), fh);
+}
+
 // The operands' texts to fh, separated by OFS and ended by ORS.
 [[gnu::noinline]] static void putlist(Node *list, FILE *fh)
 {
 	for (Node *x = list; x; x = x->next) {
 		Cell *y = evalnode(x);
-		const char *s = strval(y);
-		putstrn(s, textlen(y), fh);
+		putcell(y, fh);
 		tempfree(y);
 		putsep(x->next ? getOFS() : getORS(), fh);
 	}

@@ -268,6 +268,15 @@ void cmdassign(char *s);
 // time or held in an int-sized buffer.
 constexpr long MAXWIDTH = 1L << 24;
 
+// The text of a whole number d below 2^53 in magnitude (-0 is "0"), in
+// buf (WHOLESIZE bytes); returns where it starts.
+constexpr size_t WHOLESIZE = 24;
+const char *wholetext(double d, char *buf);
+inline bool smallwhole(double d)
+{
+	return d < 9007199254740992.0 && d > -9007199254740992.0 && d == (double)(int64_t)d;
+}
+
 // Number to text by the cell rules: "%.30g" for integral values, otherwise
 // fmt (CONVFMT) made safe. Returns a new owned string.
 char *numtostr(double d, const char *fmt);

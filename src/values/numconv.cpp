@@ -151,9 +151,9 @@ bool strnum(const char *s, double *v)
 // Integral values below 2^53 print the same with "%.30g" as with plain
 // digits, and this is the path every integer output takes. -0 is written
 // as 0, so that 0 * -1 names the element "0" and prints as 0.
-static char *inttostr(double d)
+const char *wholetext(double d, char *buf)
 {
-	char buf[24], *p = buf + sizeof buf;
+	char *p = buf + WHOLESIZE;
 	*--p = '\0';
 	bool neg = d < 0;
 	uint64_t v = (uint64_t)(neg ? -d : d);
@@ -162,7 +162,13 @@ static char *inttostr(double d)
 	while ((v /= 10) != 0);
 	if (neg)
 		*--p = '-';
-	return tostring(p);
+	return p;
+}
+
+static char *inttostr(double d)
+{
+	char buf[WHOLESIZE];
+	return tostring(wholetext(d, buf));
 }
 
 enum ConvClass { CV_BAD, CV_DOUBLE, CV_SIGNED, CV_UNSIGNED, CV_CHAR, CV_HUGE };
