@@ -40,8 +40,8 @@ SCRATCH = "/dev/shm" if os.access("/dev/shm", os.W_OK) else BDIR
 ENV = dict(os.environ, LC_ALL="C")
 ENV.pop("LANG", None)
 KRELL_LIMIT = 1.25  # krell/krell32 should stay at or under this
-MAWK_LIMIT = 1.0
-GEOMEAN_LIMIT = 0.75
+MAWK_LIMIT = 0.8   # no task above this many times mawk
+GEOMEAN_LIMIT = 0.5
 
 
 def log(msg):
@@ -335,6 +335,9 @@ def summary(results):
     lines.append(listed(f"Tasks where krell > {KRELL_LIMIT:g} × krell32", [
         r["task"].name for r in good if not r["task"].krell16
         and (ratio(r["wall"].get("krell"), r["wall"]["krell32"]) or 0) > KRELL_LIMIT]))
+    lines.append(listed("Tasks where krell32's peak memory is above mawk's", [
+        r["task"].name for r in good
+        if r["rss"].get("mawk") and (r["rss"].get("krell32") or 0) > r["rss"]["mawk"]]))
     why = {}  # the tasks the 16-bit build is not run on, by reason
     for r in results:
         if r["task"].krell16:
@@ -368,7 +371,7 @@ def report(results, mawk):
              f"{os.cpu_count()} CPUs, {os.uname().release}; mawk: {mawk or 'absent'}; "
              "LC_ALL=C for every command.",
              "Only the ratios mean anything: all figures come from one run on a shared machine. "
-             "`*` marks a figure above its target (mawk 1.0, krell/krell32 1.25, the tool's "
+             f"`*` marks a figure above its target (mawk {MAWK_LIMIT:g}, krell/krell32 {KRELL_LIMIT:g}, the tool's "
              "own in brackets); (cpu) is the same ratio of user+system CPU times, steadier "
              "when the machine is busy; memory says whether krell32's peak RSS stays constant from an "
              "eighth of the data to all of it (streaming tasks), or compares it with mawk's "
