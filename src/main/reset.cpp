@@ -29,6 +29,7 @@ void resetstate()
 	resetexec();
 	resetframes();
 	resetpins();
+	resetnames();
 	resetranges();
 	resetformat();
 	resetnumeric();

@@ -322,43 +322,6 @@ Cell *adelete(Node **a, int)
 	return truecell;
 }
 
-namespace {
-
-// The subscripts of an array when a loop over it starts, in the table's
-// order: buckets upward, each chain newest first.
-struct Snapshot {
-	char *names = nullptr;
-	int *offs = nullptr;
-	int n = 0;
-	~Snapshot() { free(names); free(offs); }
-};
-
-void takesnapshot(Snapshot &sn, Symtab *tp)
-{
-	linkall(tp);
-	size_t total = 0;
-	int n = 0;
-	for (int i = 0; i < tp->size; i++)
-		for (const Cell *c = tp->buckets[i]; c; c = c->next) {
-			total += strlen(c->name) + 1;
-			n++;
-		}
-	sn.names = (char *)malloc(total ? total : 1);
-	sn.offs = (int *)malloc(sizeof(int) * (n ? n : 1));
-	if (sn.names == nullptr || sn.offs == nullptr)
-		fatal("out of memory in for-in loop");
-	size_t off = 0;
-	for (int i = 0; i < tp->size; i++)
-		for (const Cell *c = tp->buckets[i]; c; c = c->next) {
-			size_t len = strlen(c->name) + 1;
-			memcpy(sn.names + off, c->name, len);
-			sn.offs[sn.n++] = (int)off;
-			off += len;
-		}
-}
-
-} // namespace
-
 // The loop runs over the subscripts present when it starts; one that the
 // body has deleted meanwhile is skipped. So the body may delete any
 // element, empty the array or add to it (regrowing the table) safely, and
@@ -372,11 +335,14 @@ Cell *forin(Node **a, int)
 		tempfree(vp);
 		return truecell;
 	}
-	Snapshot sn;
-	takesnapshot(sn, ap->tab);
+	struct Names : NameList {
+		~Names() { dropnames(this); }
+	} sn;
+	takenames(&sn, ap->tab);
 	Cell *result = truecell;
 	for (int i = 0; i < sn.n; i++) {
-		const char *name = sn.names + sn.offs[i];
+		sn.at = i;
+		const char *name = sn.names[i];
 		// The table is read anew: the body may have replaced it.
 		if (!(ap->flags & F_ARRAY) || findsym(name, ap->tab) == nullptr)
 			continue;

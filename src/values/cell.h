@@ -136,6 +136,22 @@ void resetvalues();
 void freeentry(Cell *ap, const char *subscript);
 // Link every element into the buckets in table order (before walking them).
 void linkall(Symtab *tp);
+// The names of a table's elements, in table order, when a loop over it
+// starts. The list points at the elements' own names; the first time any
+// element's name may go (an element deleted, a table emptied or freed),
+// every list copies the names it has not reached yet (from at on), so
+// that a loop whose body deletes nothing copies nothing.
+struct NameList {
+	const char **names = nullptr;
+	int n = 0;
+	int at = 0;              // the next name the loop reads
+	char *copy = nullptr;    // the names copied, once copied
+	NameList *outer = nullptr;
+};
+void takenames(NameList *nl, Symtab *tp);
+void dropnames(NameList *nl);
+// No loop over a table in progress (a new program).
+void resetnames();
 // Take a cell out of its table without freeing it; freeelem frees it later.
 void unlinksym(Symtab *tp, Cell *c);
 void freeelem(Cell *c);

@@ -169,8 +169,73 @@ static Cell *newblock(size_t namesize)
 	return c;
 }
 
+static NameList *namelists;   // the loops in progress, innermost first
+
+// An element's name may go: every list copies the names it still needs.
+[[gnu::noinline]] static void keepnames()
+{
+	for (NameList *nl = namelists; nl; nl = nl->outer) {
+		if (nl->copy)
+			continue;
+		size_t total = 1;
+		for (int i = nl->at; i < nl->n; i++)
+			total += strlen(nl->names[i]) + 1;
+		char *p = (char *)malloc(total);
+		if (p == nullptr)
+			fatal("out of memory in for-in loop");
+		nl->copy = p;
+		for (int i = nl->at; i < nl->n; i++) {
+			size_t len = strlen(nl->names[i]) + 1;
+			memcpy(p, nl->names[i], len);
+			nl->names[i] = p;
+			p += len;
+		}
+	}
+}
+
+static inline void namesgo()
+{
+	if (namelists) [[unlikely]]
+		keepnames();
+}
+
+void takenames(NameList *nl, Symtab *tp)
+{
+	linkall(tp);
+	size_t n = 1;
+	for (int i = 0; i < tp->size; i++)
+		for (const Cell *c = tp->buckets[i]; c; c = c->next)
+			n++;
+	nl->names = (const char **)malloc(sizeof(char *) * n);
+	if (nl->names == nullptr)
+		fatal("out of memory in for-in loop");
+	for (int i = 0; i < tp->size; i++)
+		for (const Cell *c = tp->buckets[i]; c; c = c->next)
+			nl->names[nl->n++] = c->name;
+	nl->outer = namelists;
+	namelists = nl;
+}
+
+void dropnames(NameList *nl)
+{
+	NameList **link = &namelists;
+	while (*link && *link != nl)
+		link = &(*link)->outer;
+	if (*link)
+		*link = nl->outer;
+	free(nl->names);
+	free(nl->copy);
+	*nl = NameList{};
+}
+
+void resetnames()
+{
+	namelists = nullptr;
+}
+
 static void dropblock(Cell *c)
 {
+	namesgo();
 	if (tailof(c)->room != SHORTROOM) {
 		free(c);
 		return;
@@ -382,6 +447,7 @@ static Held *held;
 
 static void freeruns(DenseRun **runs, int nruns, TextBlock *text)
 {
+	namesgo();
 	for (int i = 0; i < nruns; i++)
 		free(runs[i]);
 	free(runs);

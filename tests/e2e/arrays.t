@@ -153,6 +153,30 @@ BEGIN {
 END
 out:  2
 
+# An element deleted by the body frees its name, and a new element may
+# take its place at once: the loop still reads the names it started with,
+# in an inner loop over the same array too, and after split empties it
+# (keys 1 2 3 are visited in the order 2 3 1, and 3 is gone).
+=== for-in-names-outlive-deleted-elements
+prog<<END
+BEGIN {
+	for (i = 1; i <= 6; i++) a["key" i] = i
+	for (k in a) { delete a[k]; a["new" k] = 1; if (k ~ /^key/) n++; else bad++ }
+	print n, bad + 0, length(a)
+	for (i = 1; i <= 4; i++) b["b" i] = i
+	for (k in b) for (j in b) { if (j != k) delete b[j]; pairs++ }
+	print pairs, length(b)
+	m = split("x y z", c)
+	for (k in c) { s = s k; split("p q", c) }
+	print s, length(c), c[1]
+}
+END
+out<<END
+6 0 6
+4 1
+21 2 p
+END
+
 # The body adds 300 elements on its first turn (the table grows to 200 and
 # then 800 buckets); the loop still visits exactly the ten it started with,
 # in their order at the start.
