@@ -49,12 +49,15 @@ void recbld()
 	// Grow the table once, up front: an NF too large for it fails at once.
 	if (nf > nfieldcells)
 		growfields(nf > INT32_MAX ? INT32_MAX : (int)nf);
-	for (int i = 1; i <= nf; i++) {
+	// Fields 1 to the whole number at or below NF; a separator follows
+	// each one below NF (after the last too, when NF has a fraction).
+	int last = nf >= 1 ? (int)nf : 0;
+	for (int i = 1; i <= last; i++) {
 		Cell *c = fldtab[i];
 		// getsval's trace shows each field read, when tracing.
 		bool direct = (c->flags & F_STR) && (leanmode || !fieldsvalid);
 		const char *s = direct ? c->str : getsval(c);
-		add(o, s, strlen(s), 1, "recbld 1");
+		add(o, s, textlen(c), 1, "recbld 1");
 		if (i < nf && ofslen == 1)
 			addbyte(o, *ofs, 2, "recbld 2");
 		else if (i < nf)
