@@ -14,6 +14,7 @@ int lastfield;
 char inputFS[100];
 bool fieldsvalid;
 bool recordvalid;
+bool recordnonl;
 char *fieldbuf;
 int fieldbufsize;
 int fieldhigh;
@@ -134,7 +135,7 @@ void setuprecord(int size)
 	makefields(1, nfieldcells);
 	lastfield = fieldhigh = ntouched = 0;
 	inputFS[0] = '\0';
-	fieldsvalid = recordvalid = false;
+	fieldsvalid = recordvalid = recordnonl = false;
 }
 
 void growfields(int n)
@@ -220,5 +221,5 @@ void resetfields()
 	fieldbufsize = 0;
 	lastfield = fieldhigh = ntouched = 0;
 	inputFS[0] = '\0';
-	fieldsvalid = recordvalid = false;
+	fieldsvalid = recordvalid = recordnonl = false;
 }

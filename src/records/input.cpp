@@ -180,6 +180,7 @@ static void setrecord(char *buf)
 		free(r->str);
 	settext(r, buf, readnul ? NOLEN : (size_t)readlen);   // a NUL ends the text early
 	r->flags = F_RECORD | F_STR | F_NOFREE | F_NUMQ;
+	recordnonl = readsep == '\n';
 	if (debuglevel)
 		numtest(r);
 }

@@ -217,6 +217,7 @@ static bool wholerecord(FILE *fh, int sep, Rec &r)
 
 long readlen;
 bool readnul;
+int readsep = -1;
 
 void nulwarning(double n, const char *kind, const char *name)
 {
@@ -243,6 +244,7 @@ int readbody(char **buf, int *size, FILE *inf)
 	(*buf)[r.len] = '\0';
 	readlen = r.len;
 	readnul = memchr(*buf, '\0', (size_t)r.len) != nullptr;
+	readsep = sep != '\0' && rs[1] == '\0' ? sep : -1;
 	int got = seen ? 1 : 0;
 	if (debuglevel)
 		printf("readrec saw <%s>, returns %d\n", *buf, got);

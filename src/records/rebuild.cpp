@@ -118,6 +118,7 @@ void recbld()
 		printf("in recbld inputFS=%s, fldtab[0]=%p\n", inputFS, (void *)fldtab[0]);
 	recordbuf = o.buf;
 	recordsize = o.size;
+	recordnonl = false;
 	Cell *r = fldtab[0];
 	if (!(r->flags & F_NOFREE))
 		free(r->str);

@@ -21,6 +21,9 @@ int readbody(char **buf, int *size, FILE *inf);
 // the rest of such a record is lost, and the readers say so once a file.
 extern long readlen;
 extern bool readnul;
+// The separator byte that ended the last record readrec or readbody read,
+// or -1 when RS is empty or longer than one byte.
+extern int readsep;
 // The warning for a record with a NUL byte: the record's number in the
 // file or command it came from, "file" or "command", and its name.
 void nulwarning(double n, const char *kind, const char *name);
@@ -56,6 +59,10 @@ extern int lastfield;
 extern char inputFS[100];
 extern bool fieldsvalid;
 extern bool recordvalid;
+// While $0 is the text of recordbuf: was it read with RS a newline, so
+// that it holds none? The split then need not look for one. Cleared when
+// recordbuf is rebuilt.
+extern bool recordnonl;
 inline Cell *recordcell() { return fldtab[0]; }
 
 void setuprecord(int size);

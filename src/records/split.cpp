@@ -150,12 +150,13 @@ inline char *findbyte(char *p, char *end, int c)
 }
 
 // Each c ends a field, so a record ending in c has an empty last field.
-int splitchar(char *p, size_t n, int c)
+// maynl: the record may hold a newline.
+int splitchar(char *p, size_t n, int c, bool maynl)
 {
 	if (n == 0)
 		return 0;
 	char *end = p + n;
-	bool nl = c != '\n' && memchr(p, '\n', n) != nullptr;
+	bool nl = c != '\n' && maynl && memchr(p, '\n', n) != nullptr;
 	Filler f{.flags = fieldflags};
 	for (;;) {
 		char *q = nl ? nextstop(p, end, c) : findbyte(p, end, c);
@@ -242,8 +243,9 @@ void fldbld()
 		} else {
 			memcpy(fieldbuf, rec, n + 1);
 			memset(fieldbuf + n + 1, 0, WORDROOM);
+			bool maynl = !(leanmode && recordnonl && rec == recordbuf);
 			i = inputFS[0] == ' ' ? splitblank(fieldbuf)
-					      : splitchar(fieldbuf, n, (unsigned char)inputFS[0]);
+					      : splitchar(fieldbuf, n, (unsigned char)inputFS[0], maynl);
 		}
 	}
 	if (i > nfieldcells)
