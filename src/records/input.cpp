@@ -202,7 +202,7 @@ void newrecord()
 
 // Records passed over count as read. NR and FNR are nearly always plain
 // numbers, added to in place.
-static void countread(long n)
+[[gnu::always_inline]] static inline void countread(long n)
 {
 	constexpr int kinds = F_NUM | F_STR | F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
 	Cell *nr = nrcell, *fnr = fnrcell;
