@@ -298,3 +298,52 @@ out: 4.5 1
 prog: { for (i = 1; i <= NF; i++) printf "[%s]", $i; print NF }
 stdin!: a\rb\x01c  \x0bd\x7f\xffverylongfieldtext\tend \n \t12345678 123456789\n
 out!: [a\rb\x01c][\x0bd\x7f\xffverylongfieldtext][end]3\n[12345678][123456789]2\n
+
+# $i with i a variable and $NF take their field straight from the table,
+# splitting first; a number below 1 or beyond the table goes the long way.
+=== field-number-from-variable-and-nf
+prog: { i = 2; j = "3"; k = 1.9; print $i, $j, $k, $NF; NF = 2; print $NF; i = 40; print "[" $i "]", NF }
+stdin: a b c d
+out<<END
+b c a d
+b
+[] 2
+END
+
+=== field-variable-zero-then-negative
+prog: { i = 0; print $i; i = -1; print $i }
+stdin: x  y
+out: x  y
+err~: ^PROG: trying to access field -1\n
+status: 2
+
+=== field-variable-beyond-the-table
+prog: { i = 1000; $i = "z"; print NF; i = 999; print "[" $i "]" }
+stdin: a
+out<<END
+1000
+[]
+END
+
+=== rebuild-joins-numbers-with-a-long-separator
+prog: BEGIN { OFS = "--"; CONVFMT = "%.2f" } { $2 = 3.14159; $4 = 10; print; print length($0) }
+stdin: a b c
+out<<END
+a--3.14--c--10
+14
+END
+
+=== rebuild-with-empty-separator
+prog: BEGIN { OFS = "" } { $1 = $1; print }
+stdin: a b c
+out: abc
+
+# A record ended by a one-byte RS other than newline may hold newlines,
+# which end fields as the one-character FS does.
+=== one-character-separator-and-newline-in-record
+prog: BEGIN { RS = ";"; FS = "," } { print NF ": " $1 "|" $2 "|" $3 }
+stdin!: a,b\nc;d,e
+out<<END
+3: a|b|c
+2: d|e|
+END
