@@ -1,9 +1,10 @@
 // The lean forms of $x where x is a value leaf ($1, $i) or NF ($NF): the
 // field's number read in place and the record split before the field is
-// taken. A field at or below the split's last needs no note (fieldcell
-// notes only those above it, which the next split must clear), so it is
-// taken from the table directly. $0, a number below 1 and a field beyond
-// the table go to the general handler.
+// taken, $i's only as far as field i when it can be (splitprefix). A
+// field at or below the split's last needs no note (fieldcell notes only
+// those above it, which the next split must clear), so it is taken from
+// the table directly. $0, a number below 1 and a field beyond the table
+// go to the general handler.
 #include "base/platform.h"
 #include "front/node.h"
 #include "lean/lean.h"
@@ -37,7 +38,7 @@ Cell *fieldlean(Node *n)
 		lazyrecord(f);
 		return f;
 	}
-	if (!fieldsvalid)
+	if (!fieldsvalid && !(prefixon && (m <= prefixdone || splitprefix(m))))
 		fldbld();
 	Cell *f = m <= lastfield ? fldtab[m] : fieldcell(m);
 	f->kind = K_CELL;

@@ -72,7 +72,7 @@ static void operandassign(int n, const char *s)
 
 // Operands are left while argno is below ARGC (read afresh each time); argno
 // never passes the largest int, whatever ARGC holds.
-static bool moreoperands()
+[[gnu::always_inline]] static inline bool moreoperands()
 {
 	return argno < numval(argccell) && argno < INT_MAX;
 }
@@ -196,7 +196,7 @@ void newrecord()
 		inputFS[i] = fs[i];
 	}
 	inputFS[i] = '\0';
-	fieldsvalid = false;
+	stalefields();
 	recordvalid = true;
 }
 
@@ -216,7 +216,7 @@ void newrecord()
 }
 
 // A record was read: it becomes $0 when it is the record, and is counted.
-static int gotrecord(char *buf, int isrecord)
+[[gnu::always_inline]] static inline int gotrecord(char *buf, int isrecord)
 {
 	if (isrecord)
 		setrecord(buf);
@@ -256,7 +256,7 @@ int nextrecord(char **buf, int *size, int isrecord)
 		printf("RS=<%s>, FS=<%s>, ARGC=%g, FILENAME=%s\n", getRS(), getFS(),
 		       getfval(argccell), getFILENAME());
 	if (isrecord) {
-		fieldsvalid = false;
+		stalefields();
 		recordvalid = true;
 	}
 	**buf = '\0';

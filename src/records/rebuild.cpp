@@ -92,7 +92,7 @@ void recbld()
 	Out o{recordbuf, recordsize, 0};
 	const char *ofs = getOFS();
 	size_t ofslen = strlen(ofs);
-	double nf = getfval(nfcell);
+	double nf = numval(nfcell);
 	// Grow the table once, up front: an NF too large for it fails at once.
 	if (nf > nfieldcells)
 		growfields(nf > INT32_MAX ? INT32_MAX : (int)nf);

@@ -3,6 +3,7 @@
 // only marks the record stale; recbld joins the fields with OFS when $0 is
 // next used.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include "values/cell.h"
 
@@ -71,6 +72,27 @@ void makefields(int first, int last);
 void fldbld();
 int refldbld(const char *rec, const char *fs);
 void recbld();
+// A lean read of $k may split the record only as far as field k
+// (splitprefix): fields 1 to prefixdone are then made, fieldsvalid stays
+// false, and the rest waits until a reader needs more. Only fields of the
+// first block of cells (firstfields) are made so. The whole split that
+// comes after makes the same fields again at the same places; a write to
+// a field makes it first. Forgotten whenever the fields go stale.
+extern int prefixdone;
+extern Cell *firstfields;
+extern int firstcount;
+bool splitprefix(int m);
+extern bool prefixon;   // prefixes are tried (split.cpp)
+inline bool prefixready(const Cell *x)
+{
+	return (uintptr_t)x - (uintptr_t)firstfields < (uintptr_t)prefixdone * sizeof(Cell);
+}
+// The record changed (read, assigned): its fields are to be split anew.
+inline void stalefields()
+{
+	fieldsvalid = false;
+	prefixdone = 0;
+}
 // Fields are split on first use and the record rebuilt on first read after
 // a field changed: a stale field read is split first, a stale record
 // rebuilt first. Every reader of a cell calls this before its value.
@@ -78,7 +100,7 @@ inline void lazyrecord(Cell *x)
 {
 	if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]] {
 		if (x->flags & F_FIELD) {
-			if (!fieldsvalid)
+			if (!fieldsvalid && !prefixready(x))
 				fldbld();
 		} else if (!recordvalid) {
 			recbld();

@@ -223,10 +223,83 @@ int refldbld(const char *rec, const char *fs)
 	}
 }
 
+// The prefix split's place: where the next field starts in fieldbuf,
+// null once the record ended.
+static char *prefixnext, *prefixend;
+static bool prefixnl;   // a newline is in the record
+// A prefix pays only when most fields stay unsplit: after one that came to
+// most of them, or was followed by the whole split anyway, prefixes are
+// off (prefixon) for the next PREFIXREST whole splits, and then tried
+// again.
+bool prefixon = true;
+static int prefixskip;
+constexpr int PREFIXREST = 1024;
+
+static void prefixoff()
+{
+	prefixon = false;
+	prefixskip = PREFIXREST;
+}
+
+bool splitprefix(int m)
+{
+	if (m > lastfield || m > firstcount || inputFS[0] == '\0' || inputFS[1] != '\0')
+		return false;
+	if (4 * m > 3 * lastfield) {
+		prefixoff();
+		return false;
+	}
+	Cell *r = fldtab[0];
+	if (prefixdone == 0) {
+		if (!(r->flags & F_STR))
+			return false;
+		size_t n = textlen(r);
+		fitfieldbuf(n, "fldbld");
+		memcpy(fieldbuf, r->str, n + 1);
+		memset(fieldbuf + n + 1, 0, WORDROOM);
+		prefixnext = n > 0 ? fieldbuf : nullptr;
+		prefixend = fieldbuf + n;
+		bool maynl = !(recordnonl && r->str == recordbuf);
+		prefixnl = maynl && memchr(fieldbuf, '\n', n) != nullptr;
+	}
+	// As splitblank and splitchar do, field by field.
+	Filler f{.flags = F_FIELD | F_STR | F_NOFREE | F_NUMQ, .i = prefixdone};
+	char *p = prefixnext;
+	int c = (unsigned char)inputFS[0];
+	while (f.i < m && p != nullptr) {
+		if (c == ' ') {
+			while (blanks.skip[(unsigned char)*p])
+				p++;
+			if (*p == '\0') {
+				p = nullptr;
+				break;
+			}
+			char *start = p;
+			p = fieldend(p);
+			setfield(f, start, (size_t)(p - start));
+			p = *p == '\0' ? nullptr : (*p = '\0', p + 1);
+		} else {
+			char *q = prefixnl && c != '\n' ? nextstop(p, prefixend, c)
+							 : findbyte(p, prefixend, c);
+			setfield(f, p, (size_t)((q ? q : prefixend) - p));
+			p = q ? (*q = '\0', q + 1) : nullptr;
+		}
+	}
+	prefixnext = p;
+	prefixdone = f.i;
+	return f.i >= m;
+}
+
 void fldbld()
 {
 	if (fieldsvalid)
 		return;
+	if (prefixdone > 0) {
+		prefixoff();
+		prefixdone = 0;
+	} else if (!prefixon && --prefixskip == 0) {
+		prefixon = true;
+	}
 	Cell *r = fldtab[0];
 	if (!(r->flags & F_STR))
 		getsval(r);

@@ -61,6 +61,10 @@ static int beforeset(Cell *vp)
 	if ((vp->flags & (F_NUM | F_STR)) == 0)
 		notscalar(vp, "assign to");
 	if (vp->flags & F_FIELD) {
+		// A field written while the record is split only in part: the
+		// whole split first, so that NF is known and nothing undoes it.
+		if (!fieldsvalid && prefixdone > 0)
+			fldbld();
 		recordvalid = false;
 		int n = fieldnumber(vp);
 		// NF is read as a number without a trace line of its own.
@@ -70,7 +74,7 @@ static int beforeset(Cell *vp)
 		return n;
 	}
 	if (vp->flags & F_RECORD) {
-		fieldsvalid = false;
+		stalefields();
 		recordvalid = true;
 	}
 	return 0;

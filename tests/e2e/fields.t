@@ -347,3 +347,44 @@ out<<END
 3: a|b|c
 2: d|e|
 END
+
+# Reading $1 of a long record may split it only that far; whatever needs
+# more (NF, a field further on, a write to any field, the record assigned)
+# sees the whole record split as always. The first record is split whole.
+=== field-read-then-field-written
+prog: NR == 1 { n = NF; next } { a = $1; $5 = "w"; print a, $0, NF }
+stdin<<END
+a b c d e f g h i j k l
+1 2 3 4 5 6 7 8 9 10 11 12
+END
+out: 1 1 2 3 4 w 6 7 8 9 10 11 12 12
+
+=== field-read-then-nf
+prog: NR == 1 { n = NF; next } { a = $1; print a, NF, $NF }
+stdin<<END
+a b c d e f g h i j k l
+1 2 3 4 5 6 7 8 9 10 11 12 13
+END
+out: 1 13 13
+
+=== field-read-beyond-a-short-record
+prog: NR == 1 { n = NF; next } { print "[" $2 "|" $3 "]" }
+stdin<<END
+a b c d e f g h i j k l
+1 2 3 4 5 6 7 8 9 10 11 12
+x y
+z
+END
+out<<END
+[2|3]
+[y|]
+[|]
+END
+
+=== field-read-then-record-assigned
+prog: NR == 1 { n = NF; next } { x = $1; $0 = "new " $2; print x, $1, $2, NF }
+stdin<<END
+a b c d e f g h
+i j k l m n o p
+END
+out: i new j 2
