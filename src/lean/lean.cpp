@@ -91,6 +91,9 @@ static void choose(Node *n)
 		if (isprintrecord(n))
 			n->eval = printrecord;
 		return;
+	case INDIRECT:
+		leanfield(n);
+		return;
 	}
 	leanop(n);
 }

@@ -17,6 +17,7 @@
 //   SUBSTR                 substr     substrlean
 //   BLTIN                  builtin    lengthlean, lengthnum, caselean
 //   PRINT                  printop    printrecord
+//   INDIRECT               fieldref   fieldlean, fieldnum
 // Any other kind calls its handler straight (lean.cpp's direct).
 #pragma once
 #include <cstdio>
@@ -73,6 +74,10 @@ void freecode();
 bool isprintrecord(const Node *n);
 Cell *printrecord(Node *n);
 void putrecord(FILE *fh);
+
+// leanfield.cpp: $x where x is a leaf or NF (true when n got a form).
+bool leanfield(Node *n);
+void leanfieldnames(void (*add)(const void *form, const char *name));
 
 // lean.cpp: is n's evaluator its kind's handler called straight?
 bool isdirect(const Node *n);

@@ -37,6 +37,7 @@ void nameforms()
 	for (const Named &f : fixed)
 		addform(f.form, f.name);
 	leanopnames(addform);
+	leanfieldnames(addform);
 }
 
 const char *formname(const void *form, Node *n)

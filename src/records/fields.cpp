@@ -14,6 +14,10 @@ int lastfield;
 char inputFS[100];
 bool fieldsvalid;
 bool recordvalid;
+bool recordnonl;
+int prefixdone;
+Cell *firstfields;
+int firstcount;   // the cells of the first block
 char *fieldbuf;
 int fieldbufsize;
 int fieldhigh;
@@ -96,6 +100,10 @@ void makefields(int first, int last)
 	if (cells == nullptr || names == nullptr || nfieldblocks == 40)
 		fatal("out of space in makefields %d", first);
 	fieldblocks[nfieldblocks++] = {cells, names};
+	if (nfieldblocks == 1) {
+		firstfields = cells;
+		firstcount = (int)n;
+	}
 	for (size_t k = 0; k < n; k++) {
 		Cell *c = &cells[k];
 		int i = first + (int)k;
@@ -132,9 +140,9 @@ void setuprecord(int size)
 	r->flags = F_RECORD | F_STR | F_NOFREE;
 	fldtab[0] = r;
 	makefields(1, nfieldcells);
-	lastfield = fieldhigh = ntouched = 0;
+	lastfield = fieldhigh = ntouched = prefixdone = 0;
 	inputFS[0] = '\0';
-	fieldsvalid = recordvalid = false;
+	fieldsvalid = recordvalid = recordnonl = false;
 }
 
 void growfields(int n)
@@ -218,7 +226,9 @@ void resetfields()
 	free(fieldbuf);
 	fieldbuf = nullptr;
 	fieldbufsize = 0;
-	lastfield = fieldhigh = ntouched = 0;
+	lastfield = fieldhigh = ntouched = prefixdone = 0;
+	firstfields = nullptr;
+	firstcount = 0;
 	inputFS[0] = '\0';
-	fieldsvalid = recordvalid = false;
+	fieldsvalid = recordvalid = recordnonl = false;
 }

@@ -72,7 +72,7 @@ static void operandassign(int n, const char *s)
 
 // Operands are left while argno is below ARGC (read afresh each time); argno
 // never passes the largest int, whatever ARGC holds.
-static bool moreoperands()
+[[gnu::always_inline]] static inline bool moreoperands()
 {
 	return argno < numval(argccell) && argno < INT_MAX;
 }
@@ -180,6 +180,7 @@ static void setrecord(char *buf)
 		free(r->str);
 	settext(r, buf, readnul ? NOLEN : (size_t)readlen);   // a NUL ends the text early
 	r->flags = F_RECORD | F_STR | F_NOFREE | F_NUMQ;
+	recordnonl = readsep == '\n';
 	if (debuglevel)
 		numtest(r);
 }
@@ -195,13 +196,13 @@ void newrecord()
 		inputFS[i] = fs[i];
 	}
 	inputFS[i] = '\0';
-	fieldsvalid = false;
+	stalefields();
 	recordvalid = true;
 }
 
 // Records passed over count as read. NR and FNR are nearly always plain
 // numbers, added to in place.
-static void countread(long n)
+[[gnu::always_inline]] static inline void countread(long n)
 {
 	constexpr int kinds = F_NUM | F_STR | F_FIELD | F_RECORD | F_ARRAY | F_FUNC;
 	Cell *nr = nrcell, *fnr = fnrcell;
@@ -215,7 +216,7 @@ static void countread(long n)
 }
 
 // A record was read: it becomes $0 when it is the record, and is counted.
-static int gotrecord(char *buf, int isrecord)
+[[gnu::always_inline]] static inline int gotrecord(char *buf, int isrecord)
 {
 	if (isrecord)
 		setrecord(buf);
@@ -255,7 +256,7 @@ int nextrecord(char **buf, int *size, int isrecord)
 		printf("RS=<%s>, FS=<%s>, ARGC=%g, FILENAME=%s\n", getRS(), getFS(),
 		       getfval(argccell), getFILENAME());
 	if (isrecord) {
-		fieldsvalid = false;
+		stalefields();
 		recordvalid = true;
 	}
 	**buf = '\0';

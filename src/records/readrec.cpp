@@ -217,6 +217,7 @@ static bool wholerecord(FILE *fh, int sep, Rec &r)
 
 long readlen;
 bool readnul;
+int readsep = -1;
 
 void nulwarning(double n, const char *kind, const char *name)
 {
@@ -230,19 +231,21 @@ int readbody(char **buf, int *size, FILE *inf)
 	bool seen = false;
 	const char *rs = getRS();
 	int sep = (unsigned char)*rs;
-	if (sep == '\0')
+	int single = sep != '\0' && rs[1] == '\0' ? sep : -1;
+	if (single >= 0 && wholerecord(inf, sep, r))
+		seen = true;
+	else if (sep == '\0')
 		readpara(inf, r, &seen);
-	else if (rs[1] != '\0') {
+	else if (single < 0) {
 		if (!scanre(inf, makedfa(rs, 1), r, &seen))
 			seen = r.len > 0;
-	} else if (wholerecord(inf, sep, r))
-		seen = true;
-	else if (!scanto(inf, sep, r, &seen))
+	} else if (!scanto(inf, sep, r, &seen))
 		seen = r.len > 0;
 	reserve(r, r.len + 1, "readrec 3");
 	(*buf)[r.len] = '\0';
 	readlen = r.len;
 	readnul = memchr(*buf, '\0', (size_t)r.len) != nullptr;
+	readsep = single;
 	int got = seen ? 1 : 0;
 	if (debuglevel)
 		printf("readrec saw <%s>, returns %d\n", *buf, got);

@@ -3,6 +3,7 @@
 // only marks the record stale; recbld joins the fields with OFS when $0 is
 // next used.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include "values/cell.h"
 
@@ -21,6 +22,9 @@ int readbody(char **buf, int *size, FILE *inf);
 // the rest of such a record is lost, and the readers say so once a file.
 extern long readlen;
 extern bool readnul;
+// The separator byte that ended the last record readrec or readbody read,
+// or -1 when RS is empty or longer than one byte.
+extern int readsep;
 // The warning for a record with a NUL byte: the record's number in the
 // file or command it came from, "file" or "command", and its name.
 void nulwarning(double n, const char *kind, const char *name);
@@ -56,6 +60,10 @@ extern int lastfield;
 extern char inputFS[100];
 extern bool fieldsvalid;
 extern bool recordvalid;
+// While $0 is the text of recordbuf: was it read with RS a newline, so
+// that it holds none? The split then need not look for one. Cleared when
+// recordbuf is rebuilt.
+extern bool recordnonl;
 inline Cell *recordcell() { return fldtab[0]; }
 
 void setuprecord(int size);
@@ -64,6 +72,27 @@ void makefields(int first, int last);
 void fldbld();
 int refldbld(const char *rec, const char *fs);
 void recbld();
+// A lean read of $k may split the record only as far as field k
+// (splitprefix): fields 1 to prefixdone are then made, fieldsvalid stays
+// false, and the rest waits until a reader needs more. Only fields of the
+// first block of cells (firstfields) are made so. The whole split that
+// comes after makes the same fields again at the same places; a write to
+// a field makes it first. Forgotten whenever the fields go stale.
+extern int prefixdone;
+extern Cell *firstfields;
+extern int firstcount;
+bool splitprefix(int m);
+extern bool prefixon;   // prefixes are tried (split.cpp)
+inline bool prefixready(const Cell *x)
+{
+	return (uintptr_t)x - (uintptr_t)firstfields < (uintptr_t)prefixdone * sizeof(Cell);
+}
+// The record changed (read, assigned): its fields are to be split anew.
+inline void stalefields()
+{
+	fieldsvalid = false;
+	prefixdone = 0;
+}
 // Fields are split on first use and the record rebuilt on first read after
 // a field changed: a stale field read is split first, a stale record
 // rebuilt first. Every reader of a cell calls this before its value.
@@ -71,7 +100,7 @@ inline void lazyrecord(Cell *x)
 {
 	if (x->flags & (F_FIELD | F_RECORD)) [[unlikely]] {
 		if (x->flags & F_FIELD) {
-			if (!fieldsvalid)
+			if (!fieldsvalid && !prefixready(x))
 				fldbld();
 		} else if (!recordvalid) {
 			recbld();

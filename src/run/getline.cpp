@@ -45,6 +45,13 @@ static void givebuf(char *buf, int size)
 	sparesize = size;
 }
 
+// The length of the line the last read stored: its text ends at a NUL
+// byte read, if any.
+static size_t readlength()
+{
+	return readnul ? NOLEN : (size_t)readlen;
+}
+
 // A line read is input: a strnum when it looks numeric.
 static void setinput(Cell *c, const char *text)
 {
@@ -57,7 +64,7 @@ static void setinput(Cell *c, const char *text)
 // variable copies each line once, out of the stream. Elements, fields and
 // parameters are assigned a copy (an element holding a whole buffer would
 // cost its size in every element).
-static bool takeline(Node *target, char **buf, int *size)
+static bool takeline(Node *target, char **buf, int *size, size_t len)
 {
 	if (!leanmode || !isvalue(target))
 		return false;
@@ -67,7 +74,7 @@ static bool takeline(Node *target, char **buf, int *size)
 		return false;
 	char *old = (x->flags & F_NOFREE) ? nullptr : x->str;
 	x->flags |= F_NOFREE;   // becomes the next buffer, or is freed below
-	takestring(x, *buf);
+	takestring(x, *buf, len);
 	markstrnum(x);
 	size_t room = textroom(old);
 	if (room >= (size_t)recordsize && room <= (size_t)plat::maxtext) {
@@ -81,9 +88,10 @@ static bool takeline(Node *target, char **buf, int *size)
 	return true;
 }
 
-static void assignline(Node *target, char **buf, int *size)
+// len is the line's length, or NOLEN when not known.
+static void assignline(Node *target, char **buf, int *size, size_t len)
 {
-	if (takeline(target, buf, size))
+	if (takeline(target, buf, size, len))
 		return;
 	Cell *x = evalnode(target);
 	setinput(x, *buf);
@@ -104,7 +112,7 @@ static int getredirected(Node **a, char **buf, int *size)
 		return n;
 	streamread(fh);
 	if (a[0]) {
-		assignline(a[0], buf, size);
+		assignline(a[0], buf, size, readlength());
 	} else {
 		newrecord();
 		setinput(recordcell(), *buf);
@@ -125,7 +133,8 @@ Cell *krellgetline(Node **a, int)
 		n = nextrecord(&recordbuf, &recordsize, 1);
 	} else {
 		n = nextrecord(&buf, &size, 0);
-		assignline(a[0], &buf, &size);   // the empty string at the end of input
+		// the empty string at the end of input
+		assignline(a[0], &buf, &size, n > 0 ? readlength() : NOLEN);
 	}
 	setnum(r, n);
 	givebuf(buf, size);

@@ -45,6 +45,15 @@ static inline void freestr(Cell *vp)
 		free(vp->str);
 }
 
+// A field's number, from its name: the digits makefields wrote.
+static int fieldnumber(const Cell *vp)
+{
+	int n = 0;
+	for (const char *p = vp->name; *p >= '0' && *p <= '9'; p++)
+		n = n * 10 + (*p - '0');
+	return n;
+}
+
 // The common first steps of setfval and setsval; returns the field number
 // for a field (0 otherwise) for the trace line.
 static int beforeset(Cell *vp)
@@ -52,8 +61,12 @@ static int beforeset(Cell *vp)
 	if ((vp->flags & (F_NUM | F_STR)) == 0)
 		notscalar(vp, "assign to");
 	if (vp->flags & F_FIELD) {
+		// A field written while the record is split only in part: the
+		// whole split first, so that NF is known and nothing undoes it.
+		if (!fieldsvalid && prefixdone > 0)
+			fldbld();
 		recordvalid = false;
-		int n = atoi(vp->name);
+		int n = fieldnumber(vp);
 		// NF is read as a number without a trace line of its own.
 		double nf = (nfcell->flags & (F_NUM | F_ARRAY | F_FUNC)) == F_NUM ? nfcell->num : getfval(nfcell);
 		if (n > nf)
@@ -61,7 +74,7 @@ static int beforeset(Cell *vp)
 		return n;
 	}
 	if (vp->flags & F_RECORD) {
-		fieldsvalid = false;
+		stalefields();
 		recordvalid = true;
 	}
 	return 0;

@@ -298,3 +298,93 @@ out: 4.5 1
 prog: { for (i = 1; i <= NF; i++) printf "[%s]", $i; print NF }
 stdin!: a\rb\x01c  \x0bd\x7f\xffverylongfieldtext\tend \n \t12345678 123456789\n
 out!: [a\rb\x01c][\x0bd\x7f\xffverylongfieldtext][end]3\n[12345678][123456789]2\n
+
+# $i with i a variable and $NF take their field straight from the table,
+# splitting first; a number below 1 or beyond the table goes the long way.
+=== field-number-from-variable-and-nf
+prog: { i = 2; j = "3"; k = 1.9; print $i, $j, $k, $NF; NF = 2; print $NF; i = 40; print "[" $i "]", NF }
+stdin: a b c d
+out<<END
+b c a d
+b
+[] 2
+END
+
+=== field-variable-zero-then-negative
+prog: { i = 0; print $i; i = -1; print $i }
+stdin: x  y
+out: x  y
+err~: ^PROG: trying to access field -1\n
+status: 2
+
+=== field-variable-beyond-the-table
+prog: { i = 1000; $i = "z"; print NF; i = 999; print "[" $i "]" }
+stdin: a
+out<<END
+1000
+[]
+END
+
+=== rebuild-joins-numbers-with-a-long-separator
+prog: BEGIN { OFS = "--"; CONVFMT = "%.2f" } { $2 = 3.14159; $4 = 10; print; print length($0) }
+stdin: a b c
+out<<END
+a--3.14--c--10
+14
+END
+
+=== rebuild-with-empty-separator
+prog: BEGIN { OFS = "" } { $1 = $1; print }
+stdin: a b c
+out: abc
+
+# A record ended by a one-byte RS other than newline may hold newlines,
+# which end fields as the one-character FS does.
+=== one-character-separator-and-newline-in-record
+prog: BEGIN { RS = ";"; FS = "," } { print NF ": " $1 "|" $2 "|" $3 }
+stdin!: a,b\nc;d,e
+out<<END
+3: a|b|c
+2: d|e|
+END
+
+# Reading $1 of a long record may split it only that far; whatever needs
+# more (NF, a field further on, a write to any field, the record assigned)
+# sees the whole record split as always. The first record is split whole.
+=== field-read-then-field-written
+prog: NR == 1 { n = NF; next } { a = $1; $5 = "w"; print a, $0, NF }
+stdin<<END
+a b c d e f g h i j k l
+1 2 3 4 5 6 7 8 9 10 11 12
+END
+out: 1 1 2 3 4 w 6 7 8 9 10 11 12 12
+
+=== field-read-then-nf
+prog: NR == 1 { n = NF; next } { a = $1; print a, NF, $NF }
+stdin<<END
+a b c d e f g h i j k l
+1 2 3 4 5 6 7 8 9 10 11 12 13
+END
+out: 1 13 13
+
+=== field-read-beyond-a-short-record
+prog: NR == 1 { n = NF; next } { print "[" $2 "|" $3 "]" }
+stdin<<END
+a b c d e f g h i j k l
+1 2 3 4 5 6 7 8 9 10 11 12
+x y
+z
+END
+out<<END
+[2|3]
+[y|]
+[|]
+END
+
+=== field-read-then-record-assigned
+prog: NR == 1 { n = NF; next } { x = $1; $0 = "new " $2; print x, $1, $2, NF }
+stdin<<END
+a b c d e f g h
+i j k l m n o p
+END
+out: i new j 2

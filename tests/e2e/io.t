@@ -604,3 +604,19 @@ x10
 .
 END
 out: 111110000 111110000 111110000
+
+# A line read into a variable keeps its length as read: length and
+# concatenation see every byte up to a NUL, where the line's text ends.
+=== getline-variable-length
+prog: BEGIN { while ((getline line < "f") > 0) print length(line) ":" line "|"; getline x; print length(x) ":" x "|" }
+file f!: abc\n\nxy z\nq\0rs\nlast
+stdin: in
+out<<END
+3:abc|
+0:|
+4:xy z|
+1:q|
+4:last|
+2:in|
+END
+err~: ^PROG: NUL byte in input record 4, file f: the rest of the record is dropped\n
