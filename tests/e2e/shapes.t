@@ -10,6 +10,11 @@ prog: { print ($1 == 10), ($2 > 5), ($3 == 10), ($1 < "2"), (x < 1), (x "" < 1) 
 stdin: 1e1 abc 010
 out: 1 1 1 1 1 1
 
+=== comparisons-against-nf-split-first-and-compare-as-text-where-either-is
+prog: { n = 0; for (i = 1; i <= NF; i++) n++; print n, ($2 < NF), (($0 = "a b c d e") < NF), ($4 >= NF), ("10" < NF), (NF > NF - 1) }
+stdin: x 2 y
+out: 3 1 0 1 1 1
+
 === uninitialised-values-through-arithmetic-and-text
 prog: BEGIN { print x + 0, length(x), (x "" == ""), (x == 0), (x == ""), "3x" * 2, u++ + ++u }
 out: 0 0 1 1 1 6 2
