@@ -132,9 +132,13 @@ static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 // recycled through a free list: arrays emptied and filled again on every
 // record then allocate nothing. A short first value (the empty string of
 // a new element) goes after the name when both fit; the cell holds it
-// without owning it (F_NOFREE), as it does a constant's text.
+// without owning it (F_NOFREE), as it does a constant's text. A block is
+// one cache line, and a slab starts on one: a lookup that reads a cell,
+// its hash and its name then waits on memory once, not twice.
 constexpr size_t SHORTROOM = 16;
 constexpr size_t BLOCKSIZE = sizeof(Cell) + sizeof(Tail) + SHORTROOM;
+constexpr size_t LINESIZE = 64;
+static_assert(BLOCKSIZE == LINESIZE);
 constexpr int SLABBLOCKS = 1024;
 static Cell *spareblocks;
 static char **slabs;   // kept reachable
@@ -149,7 +153,7 @@ static Cell *newblock(size_t namesize)
 		return (Cell *)b;
 	}
 	if (spareblocks == nullptr) {
-		char *slab = (char *)malloc(BLOCKSIZE * SLABBLOCKS);
+		char *slab = (char *)aligned_alloc(LINESIZE, BLOCKSIZE * SLABBLOCKS);
 		char **ns = (char **)realloc(slabs, sizeof(char *) * (size_t)(nslabs + 1));
 		if (slab == nullptr || ns == nullptr) {
 			free(slab);
