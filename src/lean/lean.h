@@ -14,7 +14,7 @@
 //   ARG                    arg        arglean, argnum
 //   CALL                   callfunc   calllean, callnum, callnumeric
 //   INDEX                  strindex   indexlean, indexnum
-//   SUBSTR                 substr     substrlean
+//   SUBSTR                 substr     substrlean, substrnum
 //   BLTIN                  builtin    lengthlean, lengthnum, caselean
 //   PRINT                  printop    printrecord
 // Any other kind calls its handler straight (lean.cpp's direct).
@@ -92,3 +92,4 @@ double lengthnum(Node *n);
 Cell *lengthlean(Node *n);
 Cell *caselean(Node *n);
 Cell *substrlean(Node *n);
+double substrnum(Node *n);

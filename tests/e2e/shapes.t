@@ -61,6 +61,20 @@ cb
 END
 out: 7 2 8
 
+=== substr-read-as-a-number-and-measured-without-its-copy
+prog<<END
+function d() { delete a; return 2 }
+{ s += substr($0, 2, 3); n += length(substr($0, 0, 3)) + length(substr($0, 4)) + length(substr($0, 9, 9)) + length(substr($0, 2, -1)); p = p (substr($0, 2, 3) * 1) "," }
+END { a["k"] = "9876"; q = "12345"; print s, n, p, 0 + substr(a["k"], d()), 1 + substr(q, q = 2), length(substr(q, 1)) }
+END
+stdin<<END
+x 12 y
+ 3e1x
+z
+-0x1A
+END
+out: 42 17 12,30,0,0, 876 1 1
+
 === calls-with-string-temporaries-and-missing-arguments
 prog<<END
 function r(s, n) { return n ? r(s "x", n - 1) : s }
