@@ -140,14 +140,20 @@ int rematch(fa *f, const char *subject)
 
 // The length of the longest match anchored at start beginning in state s,
 // or best if there is none (best is -1, or 0 left by an earlier position).
-// *work grows by the bytes read.
-static int longest(fa *f, int s, const unsigned char *start, int best, long *work)
+// *work grows by the bytes read. A run of bytes whose built step stays in
+// the state (the digits of [0-9]+) is passed in a tight loop: an accepting
+// state accepts at each of them, and the last is the one that counts.
+[[gnu::always_inline]] static inline int longest(fa *f, int s, const unsigned char *start,
+						 int best, long *work)
 {
 	for (const unsigned char *p = start;; p++) {
+		const unsigned char *row = f->trans[s];
+		while (row[*p] == s && *p != 0)
+			p++;
 		if (f->accepting[s])
 			best = (int)(p - start);
 		int c = *p;
-		int ns = f->trans[s][c];
+		int ns = row[c];
 		if (ns == 0)
 			ns = cgoto(f, s, c);
 		s = ns;
