@@ -252,7 +252,7 @@ Cell *placedfind(const Symtab *tp, const char *name, uint32_t h)
 {
 	unsigned m = (unsigned)tp->icap - 1;
 	for (unsigned i = spread(h) & m; Cell *c = tp->index[i].c; i = (i + 1) & m)
-		if ((isdense(c) || tailof(c)->hash == h) && strcmp(name, c->name) == 0)
+		if ((isdense(c) || tailof(c)->hash == h) && samename(name, c->name))
 			return c;
 	return nullptr;
 }

@@ -117,7 +117,7 @@ static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 		return indexfind(tp, name, h);
 	int n = 0;
 	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next) {
-		if (hashof(c) == h && strcmp(name, c->name) == 0)
+		if (hashof(c) == h && samename(name, c->name))
 			return c;
 		if (++n == LONGWALK) [[unlikely]] {
 			indexon(tp);
