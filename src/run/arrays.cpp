@@ -333,27 +333,38 @@ struct Snapshot {
 	~Snapshot() { free(names); free(offs); }
 };
 
+// Room in the snapshot for need bytes of names and one more name.
+void snaproom(Snapshot &sn, size_t *room, int *cap, size_t need)
+{
+	if (need > *room) {
+		*room = 2 * need + 256;
+		sn.names = (char *)realloc(sn.names, *room);
+	}
+	if (sn.n == *cap) {
+		*cap = 2 * *cap + 64;
+		sn.offs = (int *)realloc(sn.offs, sizeof(int) * (size_t)*cap);
+	}
+	if (sn.names == nullptr || sn.offs == nullptr)
+		fatal("out of memory in for-in loop");
+}
+
+// One pass over the cells, each of a large table a wait on memory, and
+// their names measured byte by byte: a name ends its cell's cache line,
+// and the C library's wide reads would touch the next.
 void takesnapshot(Snapshot &sn, Symtab *tp)
 {
 	linkall(tp);
-	size_t total = 0;
-	int n = 0;
+	size_t room = 0, off = 0;
+	int cap = 0;
 	for (int i = 0; i < tp->size; i++)
 		for (const Cell *c = tp->buckets[i]; c; c = c->next) {
-			total += strlen(c->name) + 1;
-			n++;
-		}
-	sn.names = (char *)malloc(total ? total : 1);
-	sn.offs = (int *)malloc(sizeof(int) * (n ? n : 1));
-	if (sn.names == nullptr || sn.offs == nullptr)
-		fatal("out of memory in for-in loop");
-	size_t off = 0;
-	for (int i = 0; i < tp->size; i++)
-		for (const Cell *c = tp->buckets[i]; c; c = c->next) {
-			size_t len = strlen(c->name) + 1;
-			memcpy(sn.names + off, c->name, len);
+			size_t len = 0;
+			while (c->name[len] != '\0')
+				len++;
+			snaproom(sn, &room, &cap, off + len + 1);
+			memcpy(sn.names + off, c->name, len + 1);
 			sn.offs[sn.n++] = (int)off;
-			off += len;
+			off += len + 1;
 		}
 }
 
