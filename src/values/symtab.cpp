@@ -110,8 +110,20 @@ void linkall(Symtab *tp)
 	eachdense(tp, [tp](Cell *c) { linkcell(tp, c, fullhash(c->name)); });
 }
 
-// A walk that grows long makes the index, which serves from then on.
-static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
+// A walk that grows long makes the index, which serves from then on (the
+// chain when there is no memory for it).
+[[gnu::noinline]] static Cell *longwalk(Symtab *tp, const char *name, uint32_t h)
+{
+	indexon(tp);
+	if (tp->index)
+		return indexfind(tp, name, h);
+	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next)
+		if (hashof(c) == h && samename(name, c->name))
+			return c;
+	return nullptr;
+}
+
+static inline Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 {
 	if (tp->index)
 		return indexfind(tp, name, h);
@@ -119,11 +131,8 @@ static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next) {
 		if (hashof(c) == h && samename(name, c->name))
 			return c;
-		if (++n == LONGWALK) [[unlikely]] {
-			indexon(tp);
-			if (tp->index)
-				return indexfind(tp, name, h);
-		}
+		if (++n == LONGWALK) [[unlikely]]
+			return longwalk(tp, name, h);
 	}
 	return nullptr;
 }
@@ -269,6 +278,18 @@ static Cell *traced(const char *what, Cell *c)
 	return c;
 }
 
+// A new element, out of the way of the lookups that find one.
+[[gnu::noinline]] static Cell *addnamed(Symtab *tp, const char *name, uint32_t h, const char *str,
+					double num, int flags)
+{
+	Cell *c = newnamed(name, h, str, num, flags);
+	linkcell(tp, c, h);
+	if (debuglevel)
+		printf("setsymtab set %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
+		       c->str, c->num, (unsigned)c->flags);
+	return c;
+}
+
 Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp)
 {
 	if (str == nullptr)
@@ -288,12 +309,7 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 	Cell *c = lookup(tp, name, h);
 	if (c)
 		return traced("found", c);
-	c = newnamed(name, h, str, num, flags);
-	linkcell(tp, c, h);
-	if (debuglevel)
-		printf("setsymtab set %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
-		       c->str, c->num, (unsigned)c->flags);
-	return c;
+	return addnamed(tp, name, h, str, num, flags);
 }
 
 Cell *denseelem(Symtab *tp, double k, bool create)
