@@ -106,7 +106,7 @@ static int literalmatch(const fa *f, const char *subject)
 	return 1;
 }
 
-int rematch(fa *f, const char *subject)
+[[gnu::aligned(64)]] int rematch(fa *f, const char *subject)
 {
 	if (f->litlen >= 0 && !f->fromstart)
 		return findliteral(f, subject) != nullptr;
@@ -254,12 +254,15 @@ static int leftmost(fa *f, const char *subject)
 	}
 }
 
-int pmatch(fa *f, const char *subject)
+// The matchers' loops are the hottest of many programs: each starts on a
+// cache line of its own, so that where the linker puts it (which moves
+// with every change elsewhere) cannot split a loop across two lines.
+[[gnu::aligned(64)]] int pmatch(fa *f, const char *subject)
 {
 	return leftmost<false>(f, subject);
 }
 
-int nonemptymatch(fa *f, const char *subject)
+[[gnu::aligned(64)]] int nonemptymatch(fa *f, const char *subject)
 {
 	return leftmost<true>(f, subject);
 }
