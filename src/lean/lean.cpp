@@ -83,6 +83,7 @@ static void choose(Node *n)
 		return;
 	case SUBSTR:
 		n->eval = substrlean;
+		n->num = substrnum;
 		return;
 	case BLTIN:
 		choosebuiltin(n);

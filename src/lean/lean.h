@@ -14,7 +14,7 @@
 //   ARG                    arg        arglean, argnum
 //   CALL                   callfunc   calllean, callnum, callnumeric
 //   INDEX                  strindex   indexlean, indexnum
-//   SUBSTR                 substr     substrlean
+//   SUBSTR                 substr     substrlean, substrnum
 //   BLTIN                  builtin    lengthlean, lengthnum, caselean
 //   PRINT                  printop    printrecord
 //   INDIRECT               fieldref   fieldlean, fieldnum
@@ -97,3 +97,4 @@ double lengthnum(Node *n);
 Cell *lengthlean(Node *n);
 Cell *caselean(Node *n);
 Cell *substrlean(Node *n);
+double substrnum(Node *n);

@@ -8,6 +8,7 @@
 #include "lean/lean.h"
 #include "run/builtins.h"
 #include "run/core.h"
+#include "run/hold.h"
 #include "run/run.h"
 #include "values/cell.h"
 
@@ -37,12 +38,51 @@ Cell *indexlean(Node *n)
 	return numtemp(indexnum(n));
 }
 
+// substr's piece read by f while its subject is held, without the copy
+// substr would make (length(substr(...)), s += substr(...)).
+template <typename F>
+static double readpiece(Node *n, F f)
+{
+	checkstack();
+	activenode = n;
+	Cell *x = evalnode(n->opnd[0]);
+	HeldCell held(n->opnd[0], x);
+	const char *p;
+	int len = substrpiece(n->opnd, x, &p);
+	double v = f(p, len);
+	tempfree(x);
+	return v;
+}
+
+// The number of n bytes of text, as getfval reads a temporary holding
+// them: a strnum's value, else its numeric prefix.
+static double piecenum(const char *text, int n)
+{
+	char local[64];
+	char *p = n < (int)sizeof local ? local : (char *)malloc((size_t)n + 1);
+	if (!p)
+		fatal("out of memory in substr");
+	memcpy(p, text, (size_t)n);
+	p[n] = 0;
+	double v;
+	if (!strnum(p, &v))
+		v = numprefix(p, nullptr);
+	if (p != local)
+		free(p);
+	return v;
+}
+
 // length(x) alone: no other argument to hold x against.
 double lengthnum(Node *n)
 {
 	checkstack();
 	activenode = n;
-	Cell *x = evalnode(n->opnd[1]);
+	Node *arg = n->opnd[1];
+	if (arg->ncls == N_EXPR && arg->eval == substrlean) {
+		countstep();
+		return readpiece(arg, [](const char *, int len) { return (double)len; });
+	}
+	Cell *x = evalnode(arg);
 	double u = lengthof(x);
 	tempfree(x);
 	return u;
@@ -75,4 +115,11 @@ Cell *substrlean(Node *n)
 	checkstack();
 	activenode = n;
 	return substring(n->opnd, ownedtemp);
+}
+
+// substr read as a number (s += substr(...)): no temporary to hold the
+// piece.
+double substrnum(Node *n)
+{
+	return readpiece(n, piecenum);
 }

@@ -17,6 +17,11 @@ namespace {
 // An operand that is a value leaf (for a node whose operands are nodes).
 inline bool isleaf(const Node *a) { return a != nullptr && isvalue(a); }
 
+// NF on the right of a comparison (i <= NF) is read like a leaf: reading
+// it may split the record, which changes no cell the left operand gave
+// (a field it gave was split already).
+inline bool isnf(const Node *a) { return a != nullptr && a->ncls == N_EXPR && a->kind == VARNF; }
+
 // The entry of an evaluator of a node with operands.
 inline void enter(Node *n)
 {
@@ -91,7 +96,8 @@ Cell *comparenum(Node *n)
 	return relation(K, ordernum(l, r)) ? truecell : falsecell;
 }
 
-// A leaf on the right cannot change the left operand while it is read.
+// A leaf (or NF) on the right cannot change the left operand while it is
+// read.
 template <int K>
 Cell *compareleaf(Node *n)
 {
@@ -293,8 +299,8 @@ Choice arithmetic(int kind, bool leaves)
 	return {nullptr, nullptr};
 }
 
-// The forms of a comparison: its right operand a leaf, both operands
-// leaves, both fresh numbers.
+// The forms of a comparison: its right operand a leaf or NF, both
+// operands leaves, both fresh numbers.
 enum { C_LEAF, C_LEAVES, C_NUMS };
 template <int K>
 constexpr Evaluator comparechoice[3] = {compareleaf<K>, compareleaves<K>, comparenum<K>};
@@ -389,6 +395,8 @@ bool leanop(Node *n)
 			e = comparison(n->kind, C_NUMS);
 		else if (isleaf(a[1]))
 			e = comparison(n->kind, isleaf(a[0]) ? C_LEAVES : C_LEAF);
+		else if (isnf(a[1]))
+			e = comparison(n->kind, C_LEAF);
 		break;
 	case PREINCR: case PREDECR: case POSTINCR: case POSTDECR:
 		e = incdecform(n);

@@ -31,6 +31,7 @@ void nameforms()
 		{(const void *)indexlean, "indexlean"}, {(const void *)indexnum, "indexnum"},
 		{(const void *)lengthlean, "lengthlean"}, {(const void *)lengthnum, "lengthnum"},
 		{(const void *)caselean, "caselean"}, {(const void *)substrlean, "substrlean"},
+		{(const void *)substrnum, "substrnum"},
 		{(const void *)printrecord, "printrecord"}, {(const void *)catlean, "catlean"},
 		{(const void *)assigncat, "assigncat"}, {(const void *)appendcat, "appendcat"},
 	};

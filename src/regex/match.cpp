@@ -106,7 +106,7 @@ static int literalmatch(const fa *f, const char *subject)
 	return 1;
 }
 
-int rematch(fa *f, const char *subject)
+[[gnu::aligned(64)]] int rematch(fa *f, const char *subject)
 {
 	if (f->litlen >= 0 && !f->fromstart)
 		return findliteral(f, subject) != nullptr;
@@ -140,14 +140,20 @@ int rematch(fa *f, const char *subject)
 
 // The length of the longest match anchored at start beginning in state s,
 // or best if there is none (best is -1, or 0 left by an earlier position).
-// *work grows by the bytes read.
-static int longest(fa *f, int s, const unsigned char *start, int best, long *work)
+// *work grows by the bytes read. A run of bytes whose built step stays in
+// the state (the digits of [0-9]+) is passed in a tight loop: an accepting
+// state accepts at each of them, and the last is the one that counts.
+[[gnu::always_inline]] static inline int longest(fa *f, int s, const unsigned char *start,
+						 int best, long *work)
 {
 	for (const unsigned char *p = start;; p++) {
+		const unsigned char *row = f->trans[s];
+		while (row[*p] == s && *p != 0)
+			p++;
 		if (f->accepting[s])
 			best = (int)(p - start);
 		int c = *p;
-		int ns = f->trans[s][c];
+		int ns = row[c];
 		if (ns == 0)
 			ns = cgoto(f, s, c);
 		s = ns;
@@ -248,12 +254,15 @@ static int leftmost(fa *f, const char *subject)
 	}
 }
 
-int pmatch(fa *f, const char *subject)
+// The matchers' loops are the hottest of many programs: each starts on a
+// cache line of its own, so that where the linker puts it (which moves
+// with every change elsewhere) cannot split a loop across two lines.
+[[gnu::aligned(64)]] int pmatch(fa *f, const char *subject)
 {
 	return leftmost<false>(f, subject);
 }
 
-int nonemptymatch(fa *f, const char *subject)
+[[gnu::aligned(64)]] int nonemptymatch(fa *f, const char *subject)
 {
 	return leftmost<true>(f, subject);
 }

@@ -189,6 +189,11 @@ Cell *array(Node **a, int)
 			tempfree(x);
 			return yieldelem(ap, e);
 		}
+		if (leanmode && (ap->flags & F_ARRAY)) {   // a[x]: x's text names it in place
+			Cell *e = setsymtab(strval(x), "", 0.0, F_STR | F_NUM, ap->tab);
+			tempfree(x);
+			return yieldelem(ap, e);
+		}
 		Subscript s(ap, "out of memory for %s[%s...]", "array");
 		s.text = strval(x);
 		s.held = x;

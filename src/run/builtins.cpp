@@ -162,27 +162,25 @@ static Cell *strtemp(const char *s, int n)
 }
 
 // substr's text, made into a temporary by maketemp.
-Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
+int substrpiece(Node **a, Cell *x, const char **text)
 {
 	// The string is read after the other operands ran (substr(s, s = 2)
 	// takes "2"); an element deleted meanwhile stays pinned until then.
-	Cell *x = evalnode(a[0]);
-	HeldCell held(a[0], x);
 	Cell *y = evalnode(a[1]);
 	HeldCell heldm(a[1], y);   // the length may delete the start's element
 	Cell *z = a[2] ? evalnode(a[2]) : nullptr;
 	const char *s = strval(x);
 	size_t len = textlen(x);
+	*text = "";
 	if (len == 0) {
-		tempfree(x);
 		tempfree(y);
 		if (z)
 			tempfree(z);
-		return maketemp("", 0);
+		return 0;
 	}
 	// The arithmetic of the build's int (wrapping at 16 bits in krell).
 	int k = kintval(len + 1);
-	int m = plat::toint(getfval(y));
+	int m = plat::toint(numval(y));
 	if (m <= 0)
 		m = 1;
 	else if (m > k)
@@ -190,7 +188,7 @@ Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 	tempfree(y);
 	int n;
 	if (z) {
-		n = plat::toint(getfval(z));
+		n = plat::toint(numval(z));
 		tempfree(z);
 	} else {
 		n = plat::toint((double)k - 1);
@@ -204,7 +202,18 @@ Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
 	// Wrapped 16-bit values can point outside s: take nothing then.
 	if (m < 1 || n < 0 || (size_t)m - 1 + (size_t)n > len)
 		n = 0;
-	Cell *r = maketemp(n ? s + m - 1 : "", n);
+	if (n)
+		*text = s + m - 1;
+	return n;
+}
+
+Cell *substring(Node **a, Cell *(*maketemp)(const char *, int))
+{
+	Cell *x = evalnode(a[0]);
+	HeldCell held(a[0], x);
+	const char *p;
+	int n = substrpiece(a, x, &p);
+	Cell *r = maketemp(p, n);
 	tempfree(x);
 	return r;
 }

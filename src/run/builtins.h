@@ -13,5 +13,10 @@ void changecase(unsigned char *p, int code);
 Cell *caseop(Cell *x, int code);
 // substr of the operands a, its text made into a temporary by maketemp.
 Cell *substring(Node **a, Cell *(*maketemp)(const char *, int));
+// The piece substr takes of x, its first operand (evaluated, and held by
+// the caller until the piece is read): the other operands are evaluated
+// and released, *text points at the piece's first byte, and its length
+// is returned.
+int substrpiece(Node **a, Cell *x, const char **text);
 // index's position of the second operand in the first, 0 if none.
 int position(Node **a);

@@ -47,11 +47,21 @@ void startresult(const char *what)
 	rpos = rbuf;
 }
 
+// n bytes to the result, its room made: one byte (the commonest text
+// between matches, and the commonest replacement) without a call.
+inline void copyin(const char *p, size_t n)
+{
+	if (n == 1)
+		*rpos = *p;
+	else
+		memcpy(rpos, p, n);
+	rpos += n;
+}
+
 void put(const char *p, size_t n)
 {
 	room(n);
-	memcpy(rpos, p, n);
-	rpos += n;
+	copyin(p, n);
 }
 
 // & is the matched text; a backslash escapes it as the table of replescape
@@ -88,6 +98,10 @@ void readrepl(const char *r)
 
 void putrepl(const char *m, int mlen)
 {
+	if (amps.empty()) {   // plain text, the common replacement
+		put(repltext.data(), repltext.size());
+		return;
+	}
 	size_t len = mlen > 0 ? (size_t)mlen : 0;
 	room(repltext.size() + amps.size() * len);
 	size_t from = 0;

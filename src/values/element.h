@@ -49,6 +49,17 @@ struct TextBlock {
 	char text[];
 };
 
+// Is a cell's name this one? Byte by byte: a name sits at the end of its
+// cell's cache line, and the C library's wide reads would touch the next
+// line (another cell's, not otherwise read) on every lookup.
+inline bool samename(const char *name, const char *cellname)
+{
+	for (; *name == *cellname; name++, cellname++)
+		if (*name == '\0')
+			return true;
+	return false;
+}
+
 inline Tail *tailof(const Cell *c) { return (Tail *)(const_cast<Cell *>(c) + 1); }
 inline bool isdense(const Cell *c) { return c->name == (const char *)(c + 1); }
 inline uint32_t hashof(const Cell *c)

@@ -10,6 +10,7 @@
 // no choice of names can crowd it. Each slot also holds the cell before
 // its own in the chain, so that taking a cell out of a long chain needs no
 // walk either.
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -49,8 +50,14 @@ static void drawkey()
 	sipkey[0] |= 1;   // never both zero: zero means not drawn yet
 }
 
+// Eight bytes as a little-endian number: one load where the machine is.
 static inline uint64_t word(const unsigned char *p)
 {
+	if constexpr (std::endian::native == std::endian::little) {
+		uint64_t w;
+		memcpy(&w, p, sizeof w);
+		return w;
+	}
 	uint64_t w = 0;
 	for (int i = 7; i >= 0; i--)
 		w = (w << 8) | p[i];
@@ -245,7 +252,7 @@ Cell *placedfind(const Symtab *tp, const char *name, uint32_t h)
 {
 	unsigned m = (unsigned)tp->icap - 1;
 	for (unsigned i = spread(h) & m; Cell *c = tp->index[i].c; i = (i + 1) & m)
-		if ((isdense(c) || tailof(c)->hash == h) && strcmp(name, c->name) == 0)
+		if ((isdense(c) || tailof(c)->hash == h) && samename(name, c->name))
 			return c;
 	return nullptr;
 }

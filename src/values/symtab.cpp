@@ -110,20 +110,29 @@ void linkall(Symtab *tp)
 	eachdense(tp, [tp](Cell *c) { linkcell(tp, c, fullhash(c->name)); });
 }
 
-// A walk that grows long makes the index, which serves from then on.
-static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
+// A walk that grows long makes the index, which serves from then on (the
+// chain when there is no memory for it).
+[[gnu::noinline]] static Cell *longwalk(Symtab *tp, const char *name, uint32_t h)
+{
+	indexon(tp);
+	if (tp->index)
+		return indexfind(tp, name, h);
+	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next)
+		if (hashof(c) == h && samename(name, c->name))
+			return c;
+	return nullptr;
+}
+
+static inline Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 {
 	if (tp->index)
 		return indexfind(tp, name, h);
 	int n = 0;
 	for (Cell *c = tp->buckets[bucketof(h, tp->size)]; c; c = c->next) {
-		if (hashof(c) == h && strcmp(name, c->name) == 0)
+		if (hashof(c) == h && samename(name, c->name))
 			return c;
-		if (++n == LONGWALK) [[unlikely]] {
-			indexon(tp);
-			if (tp->index)
-				return indexfind(tp, name, h);
-		}
+		if (++n == LONGWALK) [[unlikely]]
+			return longwalk(tp, name, h);
 	}
 	return nullptr;
 }
@@ -132,9 +141,13 @@ static Cell *lookup(Symtab *tp, const char *name, uint32_t h)
 // recycled through a free list: arrays emptied and filled again on every
 // record then allocate nothing. A short first value (the empty string of
 // a new element) goes after the name when both fit; the cell holds it
-// without owning it (F_NOFREE), as it does a constant's text.
+// without owning it (F_NOFREE), as it does a constant's text. A block is
+// one cache line, and a slab starts on one: a lookup that reads a cell,
+// its hash and its name then waits on memory once, not twice.
 constexpr size_t SHORTROOM = 16;
 constexpr size_t BLOCKSIZE = sizeof(Cell) + sizeof(Tail) + SHORTROOM;
+constexpr size_t LINESIZE = 64;
+static_assert(BLOCKSIZE == LINESIZE);
 constexpr int SLABBLOCKS = 1024;
 static Cell *spareblocks;
 static char **slabs;   // kept reachable
@@ -149,7 +162,7 @@ static Cell *newblock(size_t namesize)
 		return (Cell *)b;
 	}
 	if (spareblocks == nullptr) {
-		char *slab = (char *)malloc(BLOCKSIZE * SLABBLOCKS);
+		char *slab = (char *)aligned_alloc(LINESIZE, BLOCKSIZE * SLABBLOCKS);
 		char **ns = (char **)realloc(slabs, sizeof(char *) * (size_t)(nslabs + 1));
 		if (slab == nullptr || ns == nullptr) {
 			free(slab);
@@ -202,16 +215,21 @@ static inline void namesgo()
 void takenames(NameList *nl, Symtab *tp)
 {
 	linkall(tp);
-	size_t n = 1;
-	for (int i = 0; i < tp->size; i++)
-		for (const Cell *c = tp->buckets[i]; c; c = c->next)
-			n++;
-	nl->names = (const char **)malloc(sizeof(char *) * n);
+	int cap = tp->count + 1;   // every linked cell is counted
+	nl->names = (const char **)malloc(sizeof(char *) * (size_t)cap);
+	// One pass: each cell of a large table is a wait on memory.
+	for (int i = 0; i < tp->size && nl->names; i++)
+		for (const Cell *c = tp->buckets[i]; c && nl->names; c = c->next) {
+			if (nl->n == cap) {
+				cap *= 2;
+				nl->names = (const char **)realloc(nl->names, sizeof(char *) * (size_t)cap);
+				if (nl->names == nullptr)
+					break;
+			}
+			nl->names[nl->n++] = c->name;
+		}
 	if (nl->names == nullptr)
 		fatal("out of memory in for-in loop");
-	for (int i = 0; i < tp->size; i++)
-		for (const Cell *c = tp->buckets[i]; c; c = c->next)
-			nl->names[nl->n++] = c->name;
 	nl->outer = namelists;
 	namelists = nl;
 }
@@ -330,6 +348,18 @@ static Cell *traced(const char *what, Cell *c)
 	return c;
 }
 
+// A new element, out of the way of the lookups that find one.
+[[gnu::noinline]] static Cell *addnamed(Symtab *tp, const char *name, uint32_t h, const char *str,
+					double num, int flags)
+{
+	Cell *c = newnamed(name, h, str, num, flags);
+	linkcell(tp, c, h);
+	if (debuglevel)
+		printf("setsymtab set %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
+		       c->str, c->num, (unsigned)c->flags);
+	return c;
+}
+
 Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab *tp)
 {
 	if (str == nullptr)
@@ -349,12 +379,7 @@ Cell *setsymtab(const char *name, const char *str, double num, int flags, Symtab
 	Cell *c = lookup(tp, name, h);
 	if (c)
 		return traced("found", c);
-	c = newnamed(name, h, str, num, flags);
-	linkcell(tp, c, h);
-	if (debuglevel)
-		printf("setsymtab set %p: n=%s s=\"%s\" f=%g t=%o\n", (void *)c, c->name,
-		       c->str, c->num, (unsigned)c->flags);
-	return c;
+	return addnamed(tp, name, h, str, num, flags);
 }
 
 Cell *denseelem(Symtab *tp, double k, bool create)

@@ -118,6 +118,21 @@ out: ef
 prog: BEGIN { print index("hello", "l"), index("hello", ""), index("", ""), index("", "a"), index("abc", "abcd"), index(12345, 34), index("aAa", "A") }
 out: 3 1 0 0 0 3 2
 
+=== index-finds-the-first-place-past-near-misses
+# Near misses before the match, the search's rarest byte before its place,
+# and long texts whose every place nearly matches.
+prog<<END
+BEGIN {
+	print index("aaab", "aab"), index("xyzzy", "zy"), index("abcabd", "abd"), index("zaz", "az"), index("HTTP/1.1 HTTP/2", "HTTP/2")
+	s = "e"; for (i = 0; i < 13; i++) s = s s; t = "e"; for (i = 0; i < 6; i++) t = t t; p = t "t" t
+	print index(s "t" s, p), index(s s, p), index(s "t" s, p "x"), index(s "t" s "x", "ex")
+}
+END
+out<<END
+2 4 4 2 10
+8129 0 0 16385
+END
+
 # --- operands changed or freed while another is evaluated
 
 === index-searches-the-string-taken-before-the-pattern-ran

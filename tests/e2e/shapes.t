@@ -10,6 +10,11 @@ prog: { print ($1 == 10), ($2 > 5), ($3 == 10), ($1 < "2"), (x < 1), (x "" < 1) 
 stdin: 1e1 abc 010
 out: 1 1 1 1 1 1
 
+=== comparisons-against-nf-split-first-and-compare-as-text-where-either-is
+prog: { n = 0; for (i = 1; i <= NF; i++) n++; print n, ($2 < NF), (($0 = "a b c d e") < NF), ($4 >= NF), ("10" < NF), (NF > NF - 1) }
+stdin: x 2 y
+out: 3 1 0 1 1 1
+
 === uninitialised-values-through-arithmetic-and-text
 prog: BEGIN { print x + 0, length(x), (x "" == ""), (x == 0), (x == ""), "3x" * 2, u++ + ++u }
 out: 0 0 1 1 1 6 2
@@ -55,6 +60,20 @@ ba
 cb
 END
 out: 7 2 8
+
+=== substr-read-as-a-number-and-measured-without-its-copy
+prog<<END
+function d() { delete a; return 2 }
+{ s += substr($0, 2, 3); n += length(substr($0, 0, 3)) + length(substr($0, 4)) + length(substr($0, 9, 9)) + length(substr($0, 2, -1)); p = p (substr($0, 2, 3) * 1) "," }
+END { a["k"] = "9876"; q = "12345"; print s, n, p, 0 + substr(a["k"], d()), 1 + substr(q, q = 2), length(substr(q, 1)) }
+END
+stdin<<END
+x 12 y
+ 3e1x
+z
+-0x1A
+END
+out: 42 17 12,30,0,0, 876 1 1
 
 === calls-with-string-temporaries-and-missing-arguments
 prog<<END
