@@ -134,7 +134,8 @@ Cell *comparecells(Cell *l, Cell *y, int kind)
 		c = ordernum(l->num, y->num);
 	} else {
 		const char *ls = strval(l);
-		c = strcmp(ls, strval(y));
+		const char *ys = strval(y);
+		c = (kind == EQ || kind == NE) && lengthsdiffer(l, y) ? 1 : strcmp(ls, ys);
 	}
 	tempfree(l);
 	tempfree(y);

@@ -75,6 +75,16 @@ inline size_t textlen(Cell *x)
 	return n;
 }
 
+// Are the current texts of a and b known to differ in length? Then they
+// are not equal, whatever their bytes (a test of equality need not read
+// them).
+inline bool lengthsdiffer(Cell *a, Cell *b)
+{
+	checklen(a);
+	checklen(b);
+	return leanmode && a->len != NOLEN && b->len != NOLEN && a->len != b->len;
+}
+
 struct DenseRun;
 struct TextBlock;
 struct IndexSlot;

@@ -301,7 +301,7 @@ static void setvalue(Cell *c, const char *str, double num, int flags)
 		settext(c, emptytext, 0);
 		c->flags |= F_NOFREE;
 	} else {
-		settext(c, tostring(str));
+		settext(c, tostring(str), strlen(str));
 		if (flags & F_NOFREE)   // held, not owned: the program's to the end
 			keeptext(c->str);
 	}
