@@ -545,16 +545,22 @@ struct CutFormat {
 	const char *text = nullptr;   // the constant's text: the key
 	Piece *pieces = nullptr;      // null when the format is not cut once
 	int npieces = 0;
+	int busy = 0;                 // calls using it (a printf in another's arguments)
 };
 constexpr int NCUT = 32;
 CutFormat cutformats[NCUT];
 }
 
+// The pieces of fmt, or a CutFormat without pieces. A place in use by
+// a call still formatting is not taken.
 static CutFormat *cutformat(const char *fmt)
 {
+	static CutFormat uncut;
 	CutFormat *cf = &cutformats[((uintptr_t)fmt >> 4) % NCUT];
 	if (cf->text == fmt)
 		return cf;
+	if (cf->busy)
+		return &uncut;
 	free(cf->pieces);
 	*cf = CutFormat{fmt};
 	int n = 0, cap = 8;
@@ -630,11 +636,16 @@ static int formatlist(Node *list, Outbuf &ob)
 	HeldCell pin(list, x);
 	HeldText fmt(x, listinterferes(list->next));
 	int len;
-	const CutFormat *cf;
+	CutFormat *cf;
 	if (leanmode && isconstnode(list) && (x->flags & F_STR) && fmt.s == x->str
-	    && (cf = cutformat(fmt.s))->pieces)
+	    && (cf = cutformat(fmt.s))->pieces) {
+		struct Busy {
+			CutFormat *cf;
+			~Busy() { cf->busy--; }
+		} busy{cf};
+		cf->busy++;
 		len = formatcut(&ob.buf, &ob.size, fmt.s, cf, list->next);
-	else
+	} else
 		len = format(&ob.buf, &ob.size, fmt.s, list->next);
 	tempfree(x);
 	return len;
@@ -671,7 +682,7 @@ Cell *krellprintf(Node **a, int)
 
 void resetformat()
 {
-	for (CutFormat &cf : cutformats) {
+	for (CutFormat &cf : cutformats) {   // no call is formatting
 		free(cf.pieces);
 		cf = CutFormat{};
 	}

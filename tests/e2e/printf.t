@@ -330,3 +330,11 @@ PROG: not enough args in printf(x%dy|)
  input record number 2, file 
  source line number 1
 END
+
+=== constant-format-inside-another-constant-formats-arguments
+prog: function f(x) { printf "<%s>", x; return x + 1 } BEGIN { for (i = 0; i < 3; i++) { s = sprintf("%d|%s;", f(i), sprintf("[%d]", f(i * 10))); printf "%s\n", s } }
+out<<END
+<0><0>1|[1];
+<1><10>2|[11];
+<2><20>3|[21];
+END
