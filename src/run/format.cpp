@@ -530,13 +530,123 @@ Outbuf::~Outbuf()
 	sharedbusy = false;
 }
 
+// A constant format is cut into its pieces once: literal runs and
+// specifications of the usual form (plainspec), kept by the constant's
+// text, which never changes. A format with any other specification is
+// marked and cut on every call.
+namespace {
+struct Piece {
+	const char *s;   // the literal's bytes, or the specification's text
+	long n;
+	bool spec;
+	Spec sp;
+};
+struct CutFormat {
+	const char *text = nullptr;   // the constant's text: the key
+	Piece *pieces = nullptr;      // null when the format is not cut once
+	int npieces = 0;
+	int busy = 0;                 // calls using it (a printf in another's arguments)
+};
+constexpr int NCUT = 32;
+CutFormat cutformats[NCUT];
+}
+
+// The pieces of fmt, or a CutFormat without pieces. A place in use by
+// a call still formatting is not taken.
+static CutFormat *cutformat(const char *fmt)
+{
+	static CutFormat uncut;
+	CutFormat *cf = &cutformats[((uintptr_t)fmt >> 4) % NCUT];
+	if (cf->text == fmt)
+		return cf;
+	if (cf->busy)
+		return &uncut;
+	free(cf->pieces);
+	*cf = CutFormat{fmt};
+	int n = 0, cap = 8;
+	Piece *pc = (Piece *)malloc(sizeof(Piece) * (size_t)cap);
+	for (const char *s = fmt; pc && *s;) {
+		if (n == cap) {
+			Piece *np = (Piece *)realloc(pc, sizeof(Piece) * (size_t)(cap *= 2));
+			if (np == nullptr)
+				free(pc);
+			pc = np;
+			if (pc == nullptr)
+				return cf;   // no room: cut on every call
+		}
+		Piece *p = &pc[n++];
+		if (*s != '%') {
+			const char *e = strchr(s, '%');
+			*p = Piece{s, e ? e - s : (long)strlen(s), false, Spec()};
+		} else if (s[1] == '%') {
+			*p = Piece{s, 1, false, Spec()};
+			s++;
+		} else {
+			Text raw(fmt);
+			p->spec = true;
+			p->sp = Spec();
+			const char *e = plainspec(s, &p->sp, &raw);
+			if (e == nullptr) {
+				free(pc);
+				return cf;   // cut on every call
+			}
+			p->n = e - s;
+		}
+		p->s = s;
+		s += p->n;
+	}
+	cf->pieces = pc;
+	cf->npieces = n;
+	return cf;
+}
+
+// format, by the pieces of a constant format: the same output, warnings
+// and errors in the same order.
+static int formatcut(char **buf, int *size, const char *fmt, const CutFormat *cf, Node *args)
+{
+	Out o{buf, size, 0};
+	for (int i = 0; i < cf->npieces; i++) {
+		const Piece &p = cf->pieces[i];
+		if (!p.spec) {
+			append(o, p.s, p.n);
+			continue;
+		}
+		Text raw(fmt);
+		if (fmtclass(p.sp.letter) == C_WEIRD) {
+			raw.add(p.s, p.n);
+			warning("weird printf conversion %s", raw.p);
+		}
+		if (!args)
+			fatal("not enough args in printf(%s)", fmt);
+		Cell *x = evalnode(args);
+		args = args->next;
+		convert(o, p.sp, raw, x);
+		tempfree(x);
+	}
+	*room(o, 0) = 0;
+	for (; args; args = args->next)
+		tempfree(evalnode(args));
+	return o.len;
+}
+
 // Format by the list: the format expression, then its arguments.
 static int formatlist(Node *list, Outbuf &ob)
 {
 	Cell *x = evalnode(list);
 	HeldCell pin(list, x);
 	HeldText fmt(x, listinterferes(list->next));
-	int len = format(&ob.buf, &ob.size, fmt.s, list->next);
+	int len;
+	CutFormat *cf;
+	if (leanmode && isconstnode(list) && (x->flags & F_STR) && fmt.s == x->str
+	    && (cf = cutformat(fmt.s))->pieces) {
+		struct Busy {
+			CutFormat *cf;
+			~Busy() { cf->busy--; }
+		} busy{cf};
+		cf->busy++;
+		len = formatcut(&ob.buf, &ob.size, fmt.s, cf, list->next);
+	} else
+		len = format(&ob.buf, &ob.size, fmt.s, list->next);
 	tempfree(x);
 	return len;
 }
@@ -572,6 +682,10 @@ Cell *krellprintf(Node **a, int)
 
 void resetformat()
 {
+	for (CutFormat &cf : cutformats) {   // no call is formatting
+		free(cf.pieces);
+		cf = CutFormat{};
+	}
 	free(sharedbuf);
 	sharedbuf = nullptr;
 	sharedsize = 0;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include "base/diag.h"
 #include "base/options.h"
 #include "front/node.h"
@@ -33,10 +36,10 @@ struct Filler {
 	int n = 0;
 
 	// The copy's NUL is followed by WORDPAD zeroed bytes, so that it can
-	// be read eight bytes at a time.
-	static constexpr size_t WORDPAD = 7;
+	// be read sixteen bytes at a time.
+	static constexpr size_t WORDPAD = 15;
 
-	Filler(Symtab *tp, const char *s) : tab(tp), src(s), srclen(strlen(s))
+	Filler(Symtab *tp, const char *s, size_t len) : tab(tp), src(s), srclen(len)
 	{
 		copy = elemtext(tp, srclen + WORDPAD);
 		memcpy(copy, s, srclen + 1);
@@ -48,7 +51,7 @@ struct Filler {
 	void place(char *t, size_t len)
 	{
 		t[len] = '\0';
-		pushelem(tab, t, strnum);
+		pushelem(tab, t, len, strnum);
 		n++;
 	}
 
@@ -71,7 +74,7 @@ struct Filler {
 		char *t = elemtext(tab, 1);
 		t[0] = *p;
 		t[1] = '\0';
-		pushelem(tab, t, strnum);
+		pushelem(tab, t, 1, strnum);
 		n++;
 	}
 };
@@ -125,6 +128,32 @@ void splitchars(Filler &fl, const char *s)
 		fl.addchar(s);
 }
 
+#ifdef __SSE2__
+// Each sep ends a piece, and so does a newline: the pieces are ended in
+// place in the copy of the subject, which is followed by Filler::WORDPAD
+// zeroed bytes. Sixteen bytes are tested at once, and every piece ending
+// among them is taken from one mask.
+void splitchar(Filler &fl, char sep)
+{
+	if (fl.srclen == 0)
+		return;
+	const __m128i seps = _mm_set1_epi8(sep), nls = _mm_set1_epi8('\n'), nuls = _mm_setzero_si128();
+	char *p = fl.copy;
+	for (char *blk = fl.copy;; blk += 16) {
+		__m128i w = _mm_loadu_si128((const __m128i *)blk);
+		__m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, seps), _mm_cmpeq_epi8(w, nls)),
+			_mm_cmpeq_epi8(w, nuls));
+		for (unsigned m = (unsigned)_mm_movemask_epi8(hit); m != 0; m &= m - 1) {
+			char *q = blk + std::countr_zero(m);
+			bool last = *q == '\0';
+			fl.place(p, (size_t)(q - p));
+			if (last)
+				return;
+			p = q + 1;
+		}
+	}
+}
+#else
 // The first byte at or after p that is sep, a newline or the NUL, in a
 // text followed by Filler::WORDPAD zeroed bytes. Eight bytes are tested at
 // once; on a little-endian machine the lowest one flagged is the first
@@ -163,6 +192,7 @@ void splitchar(Filler &fl, char sep)
 		p = q + 1;
 	}
 }
+#endif
 
 // Empty the array or make the cell one; a cell that held a scalar (a
 // parameter) drops its string.
@@ -189,6 +219,7 @@ Cell *split(Node **a, int)
 	bool xtemp = istemp(x), xstable = stablecell(a[0], x);
 	bool sepexpr = sepkind == STRING && a[2] != nullptr;
 	HeldText subj(x, sepexpr && mayinterfere(a[2]));
+	size_t subjlen = textlen(x);   // a copy has the same length
 	Cell *y = nullptr;
 	const char *septext;
 	if (sepkind == REGEXPR)
@@ -212,7 +243,7 @@ Cell *split(Node **a, int)
 		printf("split: s=|%s|, a=%s, sep=|%s|\n", subj.s, ap->name ? ap->name : "", sep.s);
 
 	const char *s = subj.s;
-	Filler fl(ap->tab, s);
+	Filler fl(ap->tab, s, subjlen);
 	if (sepkind == REGEXPR)
 		splitre(fl, nptofa(a[2]), s);
 	else if (*s && sep.s[0] && sep.s[1])

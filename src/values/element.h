@@ -117,15 +117,15 @@ inline Cell *newdense(Symtab *tp)
 
 // The next element of a table being filled from empty (split): named
 // count+1, holding text (in the table's texts) and, when isnum finds it
-// numeric, its number. An element of the runs is tested for a number when
-// first read as one (F_NUMQ): most pieces are only ever read as text.
-// Unlinked, the table holds exactly the runs' cells.
-inline Cell *pushelem(Symtab *tp, char *text, bool (*isnum)(const char *, double *))
+// numeric, its number; len is the text's length. An element of the runs is
+// tested for a number when first read as one (F_NUMQ): most pieces are only
+// ever read as text. Unlinked, the table holds exactly the runs' cells.
+inline Cell *pushelem(Symtab *tp, char *text, size_t len, bool (*isnum)(const char *, double *))
 {
 	if (tp->linked || tp->ndense >= DENSEMAX || !leanmode) [[unlikely]]
 		return pushnamed(tp, text, isnum);
 	Cell *c = newdense(tp);
-	settext(c, text);
+	settext(c, text, len);
 	c->flags = F_STR | F_NOFREE | F_NUMQ;
 	c->num = 0;
 	return c;

@@ -297,3 +297,44 @@ out<<END
 3.14159265000000021 2.50000000000000000 -0.04000000000000000 1234.56780000000003383 -0.00000015000000000 0.12500000000000000 18446744073709549568.00000000000000000
 3.141593 2.500000 -0.040000 1234.567800 -0.000000 0.125000 18446744073709549568.000000
 END
+
+=== constant-format-on-every-record-warns-and-converts-each-time
+prog: { printf "%s|%d|%%|%-3s|%z|%5.1f|%c|%x|%o|%s\n", $1, $2, $1, $2, $2, $2, $2, $2, $1 }
+stdin<<END
+ab 65
+cd 66
+END
+out<<END
+ab|65|%|ab |%z65| 65.0|A|41|101|ab
+cd|66|%|cd |%z66| 66.0|B|42|102|cd
+END
+err<<END
+PROG: weird printf conversion %z
+ input record number 1, file 
+ source line number 1
+PROG: weird printf conversion %z
+ input record number 2, file 
+ source line number 1
+END
+
+=== constant-format-short-of-arguments-on-a-later-call
+prog: { if (NR == 2) printf "x%dy|"; else printf "x%dy|", 1 }
+stdin<<END
+a
+b
+END
+out!: x1y|
+status: 2
+err<<END
+PROG: not enough args in printf(x%dy|)
+ input record number 2, file 
+ source line number 1
+END
+
+=== constant-format-inside-another-constant-formats-arguments
+prog: function f(x) { printf "<%s>", x; return x + 1 } BEGIN { for (i = 0; i < 3; i++) { s = sprintf("%d|%s;", f(i), sprintf("[%d]", f(i * 10))); printf "%s\n", s } }
+out<<END
+<0><0>1|[1];
+<1><10>2|[11];
+<2><20>3|[21];
+END
