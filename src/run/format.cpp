@@ -1,9 +1,9 @@
-// printf and sprintf. format cuts each conversion specification out of the
+// printf and sprintf. format cuts each conversion out of the
 // program's format, but the C formatter never sees the program's text: it
-// gets a specification rebuilt from the safe parts (flags, width, precision,
+// gets a conversion rebuilt from the safe parts (flags, width, precision,
 // the one length modifier the conversion needs) and exactly one value of
-// the type that specification names. The program's own text of a
-// specification is kept only for warnings and unknown conversions.
+// the type that conversion names. The program's own text of a
+// conversion is kept only for warnings and unknown conversions.
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -128,7 +128,7 @@ static void adddigit(long *f, int prev, int c)
 		*f = *f * 10 + (c - '0');
 }
 
-// One character of a specification other than its letter and a '*'.
+// One character of a conversion other than its letter and a '*'.
 static void specchar(Spec *sp, int c, int prev, bool *inprec, bool *started)
 {
 	if (c >= '0' && c <= '9' && (c != '0' || *started || *inprec)) {
@@ -146,7 +146,7 @@ static void specchar(Spec *sp, int c, int prev, bool *inprec, bool *started)
 	}
 }
 
-// The usual specification, flags then width, precision and letter with no
+// The usual conversion, flags then width, precision and letter with no
 // '*' or length modifier, read in one pass (as the general reading would);
 // null for any other.
 static const char *plainspec(const char *s, Spec *sp, Text *raw)
@@ -531,12 +531,12 @@ Outbuf::~Outbuf()
 }
 
 // A constant format is cut into its pieces once: literal runs and
-// specifications of the usual form (plainspec), kept by the constant's
-// text, which never changes. A format with any other specification is
+// conversions of the usual form (plainspec), kept by the constant's
+// text, which never changes. A format with any other conversion is
 // marked and cut on every call.
 namespace {
 struct Piece {
-	const char *s;   // the literal's bytes, or the specification's text
+	const char *s;   // the literal's bytes, or the conversion's text
 	long n;
 	bool spec;
 	Spec sp;

@@ -1,6 +1,6 @@
 // The pieces of format that have an interface of their own: cutting one
-// conversion specification out of a format, and rebuilding the safe
-// specification that the C formatter receives.
+// conversion out of a format, and rebuilding the safe
+// conversion that the C formatter receives.
 #pragma once
 #include <cstdlib>
 
@@ -14,7 +14,7 @@ int format(char **buf, int *size, const char *fmt, Node *args);
 enum { C_FLOAT, C_LONG, C_INT, C_STRING, C_CHAR, C_WEIRD };
 int fmtclass(int letter);
 
-// One conversion specification as the program wrote it.
+// One conversion as the program wrote it.
 struct Spec {
 	bool minus = false, plus = false, space = false, alt = false, zero = false;
 	long width = -1, prec = -1;  // -1: not given
@@ -22,7 +22,7 @@ struct Spec {
 	int letter = 0;              // 0 when the format ended first
 };
 
-// The program's own text of a specification ('*' replaced by its value),
+// The program's own text of a conversion ('*' replaced by its value),
 // on the stack while short. fmt is the whole format, for messages.
 struct Text {
 	char small[128];

@@ -1,6 +1,6 @@
-# printf and sprintf: cutting specifications, the value each conversion
+# printf and sprintf: cutting conversions, the value each conversion
 # takes, %c, unknown conversions, missing and surplus arguments, widths of
-# any size, and the specifications the C formatter must never see.
+# any size, and the conversions the C formatter must never see.
 
 # --- conversions
 
@@ -128,7 +128,7 @@ out<<END
 1 1 <>
 END
 
-# --- specifications the C formatter must not receive
+# --- conversions the C formatter must not receive
 
 === length-modifiers-and-positions-are-dropped
 prog: BEGIN { printf("%5$d|%hd|%lld|%'d|%hhd|%ls|%Lf|%lc|%1$s %1$s|%5%d|\n", 1, 2, 3, 4, 5, "str", 1.5, 65, "a", "b", 9) }

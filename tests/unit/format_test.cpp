@@ -66,7 +66,7 @@ TEST(Format, OnlySafePartsReachTheFormatter)
 		EXPECT_EQ(cut(c.fmt).safe, c.safe) << c.fmt;
 }
 
-TEST(Format, ConversionLetterEndsTheSpecification)
+TEST(Format, ConversionLetterEndsTheConversion)
 {
 	Cut c = cut("%-5.2lhLs|rest");
 	EXPECT_EQ(c.sp.letter, 's');
@@ -82,7 +82,7 @@ TEST(Format, ConversionLetterEndsTheSpecification)
 	EXPECT_EQ(fmtclass(c.sp.letter), C_WEIRD);
 }
 
-TEST(Format, FormatEndingInsideASpecification)
+TEST(Format, FormatEndingInsideAConversion)
 {
 	Cut c = cut("%-5");
 	EXPECT_EQ(c.sp.letter, 0);
@@ -101,7 +101,7 @@ TEST(Format, HugeWidthsSaturateInsteadOfWrapping)
 	EXPECT_GT(c.sp.width, 1L << 24);
 }
 
-TEST(Format, LongSpecificationTextIsKeptWhole)
+TEST(Format, LongConversionTextIsKeptWhole)
 {
 	std::string fmt = "%" + std::string(500, '-') + "5z";
 	Cut c = cut(fmt.c_str());
