@@ -236,7 +236,6 @@ bool appendsto(const Node *x, Node *chain)
 Cell *appendcat(Node *n)
 {
 	checkstack();
-	activenode = n;
 	Node *p = firstpair(n->opnd[1]);
 	activenode = p;
 	Cell *x = evalnode(p->opnd[0]);
